@@ -1,0 +1,155 @@
+#include "engine/BraxelProcessor.h"
+
+#include "engine/ParameterLayout.h"
+#include "engine/Transport.h"
+
+#include <cmath>
+
+BraxelProcessor::BraxelProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "BRAXEL", createParameterLayout()),
+      snapshotReader (parameters)
+{
+    noteEvents.reserve (maxNoteEvents);
+    applyPreset (0);
+}
+
+BraxelProcessor::~BraxelProcessor() = default;
+
+const juce::String BraxelProcessor::getName() const { return "BRAXEL"; }
+
+void BraxelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    prepared = true;
+}
+
+void BraxelProcessor::releaseResources() {}
+
+double BraxelProcessor::getTailLengthSeconds() const { return 6.0; }
+bool BraxelProcessor::acceptsMidi() const { return true; }
+bool BraxelProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* BraxelProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool BraxelProcessor::hasEditor() const { return true; }
+int BraxelProcessor::getNumPrograms() { return 1; }
+int BraxelProcessor::getCurrentProgram() { return 0; }
+void BraxelProcessor::setCurrentProgram (int) {}
+const juce::String BraxelProcessor::getProgramName (int) { return {}; }
+void BraxelProcessor::changeProgramName (int, const juce::String&) {}
+
+void BraxelProcessor::getStateInformation (juce::MemoryBlock&) {}
+void BraxelProcessor::setStateInformation (const void*, int) {}
+
+bool BraxelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto main = layouts.getMainOutputChannelSet();
+    return main == juce::AudioChannelSet::stereo() || main == juce::AudioChannelSet::mono();
+}
+
+ParamSnapshot& BraxelProcessor::makeSnapshot (ParamSnapshot& out) const noexcept
+{
+    return snapshotReader.read (out);
+}
+
+void BraxelProcessor::applyPreset (int index)
+{
+    if (index < 0 || index >= 36)
+        return;
+    currentPreset.store (index);
+}
+
+void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)
+{
+    noteEvents.clear();
+    for (const auto meta : midi)
+    {
+        if ((int) noteEvents.size() >= maxNoteEvents)
+            break;
+        // Note messages are three bytes; anything longer (SysEx) is skipped
+        // without being copied, since a juce::MidiMessage of it would allocate.
+        if (meta.numBytes != 3)
+            continue;
+        const auto status = meta.data[0] & 0xf0;
+        const auto velocity = meta.data[2] & 0x7f;
+        if (status != 0x90 && status != 0x80)
+            continue;
+        NoteEvent e;
+        e.sampleOffset = meta.samplePosition;
+        e.note = meta.data[1] & 0x7f;
+        e.velocity = (float) velocity * (1.0f / 127.0f);
+        e.on = status == 0x90 && velocity > 0;
+        noteEvents.push_back (e);
+    }
+}
+
+void BraxelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+
+    const int numSamples = buffer.getNumSamples();
+    const double sampleRate = getSampleRate();
+    if (numSamples <= 0 || buffer.getNumChannels() <= 0 || ! prepared || ! (sampleRate > 0.0))
+        return;
+
+    const auto* head = getPlayHead();
+    const auto transport = resolveTransport (head != nullptr ? head->getPosition()
+                                                             : juce::Optional<juce::AudioPlayHead::PositionInfo> {},
+                                             songPosition);
+
+    collectNoteEvents (midi);
+
+    float* left = buffer.getWritePointer (0);
+    if (buffer.getNumChannels() >= 2 && buffer.getWritePointer (1) != left)
+    {
+        ParamSnapshot snap;
+        makeSnapshot (snap);
+        engine.render (snap, transport.bpm, transport.ppq, transport.playing, left, buffer.getWritePointer (1),
+                       numSamples, noteEvents.data(), (int) noteEvents.size());
+    }
+    else
+    {
+        renderMono (left, numSamples, transport.bpm, transport.ppq, transport.playing);
+    }
+
+    songPosition = transport.ppq + (double) numSamples * transport.bpm / 60.0 / sampleRate;
+}
+
+void BraxelProcessor::renderMono (float* out, int numSamples, double bpm, double ppq, bool isPlaying)
+{
+    float scratch[monoChunk];
+    const double sampleRate = getSampleRate();
+    size_t firstEvent = 0;
+
+    for (int offset = 0; offset < numSamples; offset += monoChunk)
+    {
+        const int length = std::min (monoChunk, numSamples - offset);
+        std::fill (scratch, scratch + length, 0.0f);
+
+        // Each chunk gets the events that fall inside it, rebased to its start,
+        // so a note-off late in a long block is not lost.
+        size_t endEvent = firstEvent;
+        while (endEvent < noteEvents.size() && noteEvents[endEvent].sampleOffset < offset + length)
+            noteEvents[endEvent++].sampleOffset -= offset;
+
+        ParamSnapshot snap;
+        makeSnapshot (snap);
+        engine.render (snap, bpm, ppq + (double) offset * bpm / 60.0 / sampleRate, isPlaying, out + offset, scratch,
+                       length, noteEvents.data() + firstEvent, (int) (endEvent - firstEvent));
+
+        for (int i = 0; i < length; ++i)
+            out[offset + i] = (out[offset + i] + scratch[i]) * 0.5f;
+
+        firstEvent = endEvent;
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BraxelProcessor();
+}
