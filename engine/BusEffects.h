@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/ParamSnapshot.h"
+
+// The stages between the voice mix and the output gain: sympathy resonators,
+// sub oscillator, spark grains, glow saturation, echo and room, run in that
+// order on every sample.
+class BusEffects
+{
+public:
+    // Sizes the delay lines for the rate (allocates; never on the audio thread).
+    void prepare (double sampleRate);
+    // Silences every stage without resizing anything.
+    void reset() noexcept;
+
+    // Strike-time hooks.
+    void retuneSympathy (int smith, float f0, float klang) noexcept;
+    void triggerSub (float f0, float velocity, float klang) noexcept;
+    void spawnSparks (float amount, float pan) noexcept;
+
+    void process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept;
+
+private:
+    double sampleRate = 48000.0;
+};
