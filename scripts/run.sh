@@ -4,6 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 juce=$(bash "$root/scripts/setup.sh" | tail -n 1)
 build="$root/build-release"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAXEL_TESTS=OFF -DBRAXEL_JUCE_DIR="$juce" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Braxel_Standalone
