@@ -241,6 +241,12 @@ TEST (ForgeEngine, RenderDoesNotAllocate)
     play.keys = 1;
     const NoteEvent keys[] { note (0, 60, true), note (10, 64, true), note (20, 60, false) };
 
+    {
+        AllocationCounter probe; // the counter does see allocations
+        auto box = std::make_unique<int> (1);
+        EXPECT_EQ (probe.count(), 1);
+    }
+
     rig.engine->prepare (48000.0, 4096);
     AllocationCounter counter;
     rig.engine->render (s, 120.0, 0.0, true, l.data(), r.data(), 4096, events, 7);

@@ -246,12 +246,12 @@ TEST (Sequencer, GestureHardenQuenchesSoundingVoices)
     for (const auto& v : rig.engine->voices)
         EXPECT_EQ (v.params.hardning, 0.0f);
 
-    rig.snap.smiths[0].slag = 1;
     rig.snap.hardning = 0.2f;
-    rig.render (100, 100);
+    rig.engine->strike (0, 60.0f, 1.0f, 0, rig.snap, 6000.0f, true);
     const auto& v = rig.newestVoice();
     ASSERT_TRUE (v.sounding);
-    rig.render (1, 1, { note (0, 27, true) });
+    EXPECT_EQ (v.params.hardning, 0.2f);
+    rig.render (1, 1, { note (0, 27, false), note (0, 27, true) });
     EXPECT_EQ (v.params.hardning, 0.85f);
 }
 
