@@ -1,5 +1,7 @@
 #include "engine/Echo.h"
 
+#include "engine/QuietFloor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +65,8 @@ void Echo::process (float& left, float& right, float eko, int ekotid, double bpm
         lowB += (outB - lowB) * 0.28f;
         slowA += (lowA - slowA) * 0.024f;
         slowB += (lowB - slowB) * 0.024f;
+        for (auto& state : filter)
+            state = settle (state);
         const float bandA = lowA - slowA;
         const float bandB = lowB - slowB;
 

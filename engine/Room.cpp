@@ -1,5 +1,7 @@
 #include "engine/Room.h"
 
+#include "engine/QuietFloor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +45,7 @@ void Room::process (float& left, float& right, float rum) noexcept
 
     for (size_t k = 0; k < d.size(); ++k)
     {
-        damp[k] += (m[k] - damp[k]) * 0.45f;
+        damp[k] = settle (damp[k] + (m[k] - damp[k]) * 0.45f);
         auto& line = lines[k];
         line[(size_t) index[k]] = damp[k] * feedback + in;
         if (++index[k] >= (int) line.size())

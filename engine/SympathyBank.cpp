@@ -1,5 +1,7 @@
 #include "engine/SympathyBank.h"
 
+#include "engine/QuietFloor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,8 +33,8 @@ void SympathyBank::process (float in, float& sum) noexcept
     {
         const float newRe = rotCos[k] * re[k] - rotSin[k] * im[k] + in * gain[k];
         const float newIm = rotCos[k] * im[k] + rotSin[k] * re[k];
-        re[k] = newRe;
-        im[k] = newIm;
-        sum += newIm;
+        re[k] = settle (newRe);
+        im[k] = settle (newIm);
+        sum += im[k];
     }
 }

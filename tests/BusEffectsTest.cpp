@@ -2,6 +2,7 @@
 #include "BusTestSupport.h"
 
 #include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -11,10 +12,11 @@ constexpr double rate = 48000.0;
 
 std::vector<float> noise (size_t length, int seed)
 {
-    juce::Random random (seed);
+    std::minstd_rand random ((unsigned) seed);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
     std::vector<float> v (length);
     for (auto& x : v)
-        x = random.nextFloat() * 2.0f - 1.0f;
+        x = uniform (random);
     return v;
 }
 
@@ -113,19 +115,22 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
     for (size_t i = 0; i < loud.size(); ++i)
         fx.process (loud[i], loud[i], snap, bpm, glow);
 
-    bool silentSecond = false;
+    // Three silent seconds in a row: the echo lines keep what they have already
+    // played for up to two seconds before the write position clears it.
+    int silentSeconds = 0;
     int seconds = 0;
-    for (; seconds < 240 && ! silentSecond; ++seconds)
+    for (; seconds < 240 && silentSeconds < 3; ++seconds)
     {
-        silentSecond = true;
+        bool silent = true;
         for (int i = 0; i < (int) rate; ++i)
         {
             float l = 0.0f, r = 0.0f;
             fx.process (l, r, snap, bpm, glow);
-            silentSecond = silentSecond && l == 0.0f && r == 0.0f;
+            silent = silent && l == 0.0f && r == 0.0f;
         }
+        silentSeconds = silent ? silentSeconds + 1 : 0;
     }
-    ASSERT_TRUE (silentSecond) << "still sounding after " << seconds << " s";
+    ASSERT_EQ (silentSeconds, 3) << "still sounding after " << seconds << " s";
 
     for (const auto& bank : fx.sympathy)
     {

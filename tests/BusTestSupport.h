@@ -3,6 +3,7 @@
 #include "engine/BusEffects.h"
 #include "engine/ParamSnapshot.h"
 
+#include <cstddef>
 #include <vector>
 
 // A snapshot with every bus stage switched off, for tests that switch on the

@@ -1,7 +1,7 @@
 #include "BusTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include <random>
 
 namespace
 {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (Echo, LinesFollowTheSampleRate)
 {
-    for (const auto [rate, length] : { std::pair { 48000.0, 96008ul }, std::pair { 44100.0, 88208ul } })
+    for (const auto& [rate, length] : { std::pair { 48000.0, 96008ul }, std::pair { 44100.0, 88208ul } })
     {
         Echo echo;
         echo.prepare (rate);
@@ -74,9 +74,10 @@ TEST (Echo, SwitchedOffErasesTheLines)
     on.eko = 1.0f;
     on.ekotid = 0; // 12000 samples at 120 BPM
     std::vector<float> noise (30000);
-    juce::Random random (7);
+    std::minstd_rand random (7);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
     for (auto& x : noise)
-        x = random.nextFloat() * 2.0f - 1.0f;
+        x = uniform (random);
     runBus (fx, on, noise);
 
     const auto lineLength = fx.echo.lines[0].size();

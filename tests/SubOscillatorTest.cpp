@@ -52,7 +52,8 @@ TEST_P (SubFold, SoundsTheFundamentalFoldedToAtMost70Hz)
 INSTANTIATE_TEST_SUITE_P (Sub, SubFold,
                           ::testing::Values (FoldCase { 440.0f, 55.0 }, FoldCase { 110.0f, 55.0 },
                                              FoldCase { 82.406891f, 41.2034 }, FoldCase { 70.0f, 70.0 },
-                                             FoldCase { 140.01f, 70.005 }, FoldCase { 30.0f, 30.0 }));
+                                             FoldCase { 140.0f, 70.0 },
+                                             FoldCase { 140.01f, 35.0025 }, FoldCase { 30.0f, 30.0 }));
 
 // A second strike while the sub still sounds glides to the new pitch; a strike
 // on a silent sub jumps there.
@@ -66,7 +67,7 @@ TEST (SubOscillator, SoundingSubGlidesQuietSubJumps)
     runBus (fx, snap, std::vector<float> (2000, 0.0f));
     fx.triggerSub (41.2f, 1.0f, 1.0f);
     const auto glide = runBus (fx, snap, std::vector<float> (12000, 0.0f));
-    EXPECT_GT (measuredFrequency (glide.left, 0, 6000), 41.7);
+    EXPECT_GT (measuredFrequency (glide.left, 0, 3000), 41.2 + 0.3);
     EXPECT_NEAR (measuredFrequency (glide.left, 6000, 12000), 41.2, 0.05);
 
     // Let it die, then strike again: no glide from the old pitch.

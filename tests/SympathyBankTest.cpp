@@ -1,6 +1,7 @@
 #include "BusTestSupport.h"
 
 #include <cmath>
+#include <numbers>
 #include <gtest/gtest.h>
 
 namespace
@@ -9,7 +10,7 @@ constexpr double rate = 48000.0;
 
 double goertzelPower (const std::vector<float>& x, double frequency)
 {
-    const double coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / rate);
+    const double coefficient = 2.0 * std::cos (2.0 * std::numbers::pi * frequency / rate);
     double s1 = 0.0, s2 = 0.0;
     for (const auto v : x)
     {
