@@ -48,6 +48,8 @@ public:
     static constexpr int monoChunk = 2048;
 
 private:
+    // One host-notified gesture setting a raw value, snapped by the parameter's range.
+    void setParameterValue (const juce::String& id, float value);
     void collectNoteEvents (const juce::MidiBuffer& midi);
     void renderMono (float* out, int numSamples, double bpm, double ppq, bool isPlaying);
 
