@@ -3,6 +3,7 @@
 #include "engine/FactoryPresets.h"
 #include "engine/ParameterIds.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PluginState.h"
 #include "engine/Transport.h"
 
 #include <cmath>
@@ -44,8 +45,30 @@ void BraxelProcessor::setCurrentProgram (int) {}
 const juce::String BraxelProcessor::getProgramName (int) { return {}; }
 void BraxelProcessor::changeProgramName (int, const juce::String&) {}
 
-void BraxelProcessor::getStateInformation (juce::MemoryBlock&) {}
-void BraxelProcessor::setStateInformation (const void*, int) {}
+void BraxelProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    writePluginState (parameters, currentPreset, destData);
+}
+
+void BraxelProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Everything is checked before the first parameter moves, so a rejected
+    // block leaves the forge exactly as it was.
+    const auto decoded = decodePluginState (parameters, data, sizeInBytes);
+    if (! decoded)
+        return;
+    // A host gives no way to report a failure; nothing may be thrown at it.
+    try
+    {
+        for (int i = 0; i < numParams; ++i)
+            if (const auto& value = decoded->values[(size_t) i])
+                setParameterValue (paramIdAt (i), *value);
+        currentPreset.exchange (decoded->preset);
+    }
+    catch (...)
+    {
+    }
+}
 
 bool BraxelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
