@@ -1,6 +1,13 @@
 #pragma once
 
+#include "engine/Echo.h"
 #include "engine/ParamSnapshot.h"
+#include "engine/Room.h"
+#include "engine/SparkPool.h"
+#include "engine/SubOscillator.h"
+#include "engine/SympathyBank.h"
+
+#include <array>
 
 // The stages between the voice mix and the output gain: sympathy resonators,
 // sub oscillator, spark grains, glow saturation, echo and room, run in that
@@ -10,7 +17,8 @@ class BusEffects
 public:
     // Sizes the delay lines for the rate (allocates; never on the audio thread).
     void prepare (double sampleRate);
-    // Silences every stage without resizing anything.
+    // Silences every stage without resizing anything. The sub's decay and the
+    // sparks' generator carry on.
     void reset() noexcept;
 
     // Strike-time hooks.
@@ -19,6 +27,12 @@ public:
     void spawnSparks (float amount, float pan) noexcept;
 
     void process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept;
+
+    std::array<SympathyBank, 4> sympathy {};
+    SubOscillator sub;
+    SparkPool sparks;
+    Echo echo;
+    Room room;
 
 private:
     double sampleRate = 48000.0;

@@ -1,25 +1,89 @@
 #pragma once
 
+#include "engine/BusEffects.h"
+#include "engine/ForgeVoice.h"
 #include "engine/NoteEvent.h"
 #include "engine/ParamSnapshot.h"
+#include "engine/PendingStrike.h"
+#include "engine/VoiceParams.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
-// The sound engine. Stand-in until the sequencer and voices arrive: it
-// publishes the transport and renders silence.
+// The sound engine: the four smiths' step clocks and hit decisions, the 32
+// voices, the pending bounces and chained strikes, the held keys and the bus
+// effects. Everything runs per sample, so a hit starts on the exact sample of
+// its step whatever the block size. Nothing in render allocates or locks.
 class ForgeEngine
 {
 public:
-    ForgeEngine() = default;
+    static constexpr int numVoices = 32;
+    static constexpr int voicesPerSmith = 6;
+    static constexpr int firstKeyVoice = 24;
+    static constexpr int numKeyVoices = 8;
+    static constexpr int maxPending = 128;
+    static constexpr int maxHeldChord = 8;
 
+    ForgeEngine();
+
+    // Sizes the buffers for a sample rate and resets. Message thread only.
     void prepare (double newSampleRate, int maximumBlockSize);
-    void reset();
+    // Silences everything without resizing.
+    void reset() noexcept;
+    // Writes (does not add to) numSamples of both outputs.
     void render (const ParamSnapshot& snap, double bpm, double ppq, bool isPlaying,
-                 float* left, float* right, int numSamples, const NoteEvent* events, int numEvents);
+                 float* left, float* right, int numSamples, const NoteEvent* events, int numEvents) noexcept;
 
+    // Starts a voice for a hit and sets off what a hit causes.
+    void strike (int32_t smith, float pitch, float velocity, int32_t loopIndex, const ParamSnapshot& snap,
+                 float stepSamples, bool fromSequencer) noexcept;
+    // Transposition and keyboard chord from the held keys ("TRANSPONERA").
+    void updateTranspose (const ParamSnapshot& snap) noexcept;
+    VoiceParams makeVoiceParams (int32_t smith, float pitch, float velocity, const ParamSnapshot& snap,
+                                 float duration) const noexcept;
+
+    // Published to the editor.
+    std::array<std::atomic<uint32_t>, 4> hitCount {};
+    // Written on the audio thread, read by the editor: relaxed atomics.
+    std::array<std::atomic<int32_t>, 4> lastNote {};
+    std::array<int32_t, 4> lastLoopIndex {};
     std::atomic<double> position { 0.0 };
     std::atomic<double> tempo { 120.0 };
     std::atomic<bool> playing { false };
+    std::atomic<int32_t> transposition { 0 };
+    std::atomic<int32_t> gestureNote { -1 };
+    std::atomic<bool> doubleSpeed { false };
+
     double sampleRate = 48000.0;
+    std::array<ForgeVoice, numVoices> voices {};
+    std::array<int32_t, 4> lastVoice { -1, -1, -1, -1 };
+    std::array<int64_t, 4> lastStep {};
+    std::array<int64_t, 4> lastPeriod {};
+    std::array<PendingStrike, maxPending> pending {};
+    int32_t pendingCount = 0;
+    int64_t sampleCount = 0;
+    int64_t voiceSerial = 0;
+    int32_t keyVoice = 0;
+    std::array<bool, 128> heldKeys {};
+    int32_t heldTranspose = 0;
+    // Intervals of the held keys above the lowest (at most 5 used).
+    std::array<int32_t, maxHeldChord> heldChord {};
+    int32_t heldChordSize = 0;
+    BusEffects effects;
+    float glowLevel = 0.5f;
+    float outputGain = 0.7f;
+
+private:
+    void applyEvent (const NoteEvent& e, const ParamSnapshot& snap) noexcept;
+    void playKey (int32_t note, float velocity, const ParamSnapshot& snap) noexcept;
+    void runStepClock (int32_t smith, const ParamSnapshot& snap, double ppq, double beatsPerSample) noexcept;
+    void releasePending (const ParamSnapshot& snap) noexcept;
+    void queue (const PendingStrike& record) noexcept;
+    int32_t chooseVoice (int32_t smith) const noexcept;
+
+    bool prepared = false;
+
+    ForgeEngine (const ForgeEngine&) = delete;
+    ForgeEngine& operator= (const ForgeEngine&) = delete;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/MaterialTables.h"
 #include "engine/VoiceParams.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // One struck anvil: a hammer exciter driving up to 28 decaying complex
 // resonators. Plain data; nothing on the heap.
@@ -41,4 +43,24 @@ public:
     float quench = 1.0f;
     float hissAmplitude = 0.0f;
     float hissNoise = 0.0f;
+
+private:
+    // The material's shared partial list; a material above 4 uses "KEDJA".
+    static std::span<const Partial> computePartials (int32_t material) noexcept;
+
+    float exciterSample() noexcept;
+    void buildModes (float fundamental) noexcept;
+    void addMode (float partialRatio, float amplitude, float decayScale, float panOffset) noexcept;
+    void retune (float fundamental) noexcept;
+    void countDownDuration() noexcept;
+    void flushSubnormalState() noexcept;
+    float nextUnit() noexcept;
+    float nextBipolar() noexcept;
+
+    // Kept while buildModes adds its modes.
+    float buildFundamental = 100.0f;
+    float strikePosition = 0.0f;
+    float brightness = 0.0f;
+    float brightnessExponent = 0.0f;
+    float baseDecay = 0.0f;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+// The tempo-synced ping-pong echo: two crossed delay lines, each fed back with
+// the other's band-passed, gently saturated output, so repeats alternate sides
+// and lose their lows and highs as they go.
+class Echo
+{
+public:
+    // Lines of trunc(2 * rate) + 8 samples: two seconds is the longest delay.
+    // Allocates; never on the audio thread.
+    void prepare (double sampleRate);
+    void reset() noexcept;
+
+    // `eko` below 0.001 passes the signal and erases the lines as the write
+    // position sweeps them. Does nothing before prepare.
+    void process (float& left, float& right, float eko, int ekotid, double bpm) noexcept;
+
+    // Delay in samples for an "ekotid" choice at a tempo, cut to what the lines hold.
+    int delayFor (int ekotid, double bpm) const noexcept;
+
+    std::array<std::vector<float>, 2> lines; // A (feeds the left), B (feeds the right)
+    int write = 0;
+    std::array<float, 4> filter {}; // lowA, lowB, slowA, slowB
+
+private:
+    double sampleRate = 48000.0;
+};
