@@ -1,9 +1,11 @@
 #include "engine/BraxelProcessor.h"
 
 #include "engine/FactoryPresets.h"
+#include "engine/MidiExport.h"
 #include "engine/ParameterIds.h"
 #include "engine/ParameterLayout.h"
 #include "engine/PluginState.h"
+#include "engine/TempFolder.h"
 #include "engine/Transport.h"
 
 #include <cmath>
@@ -145,6 +147,13 @@ void BraxelProcessor::applyPreset (int index)
     setParameterValue ("rum", preset.rum);
 
     currentPreset.exchange (index);
+}
+
+juce::File BraxelProcessor::exportMidiFile()
+{
+    ParamSnapshot snap;
+    makeSnapshot (snap);
+    return writeMidiFile (makePatternMidiFile (snap), userTempFolder());
 }
 
 void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)

@@ -40,6 +40,10 @@ public:
     // Sets a factory preset's parameters as host-notified changes.
     void applyPreset (int index);
 
+    // Writes the first four bars of the patterns as "BRAXEL-ringar.mid" in the
+    // user's temporary folder; a non-existent File when that fails.
+    juce::File exportMidiFile();
+
     juce::AudioProcessorValueTreeState parameters;
     ForgeEngine engine;
     std::atomic<int32_t> currentPreset { -1 };

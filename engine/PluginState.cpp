@@ -2,6 +2,7 @@
 
 #include "engine/FactoryPresets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
