@@ -1,6 +1,11 @@
 #include "engine/BraxelProcessor.h"
 
+#include "engine/FactoryPresets.h"
+#include "engine/MidiExport.h"
+#include "engine/ParameterIds.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PluginState.h"
+#include "engine/TempFolder.h"
 #include "engine/Transport.h"
 
 #include <cmath>
@@ -42,8 +47,30 @@ void BraxelProcessor::setCurrentProgram (int) {}
 const juce::String BraxelProcessor::getProgramName (int) { return {}; }
 void BraxelProcessor::changeProgramName (int, const juce::String&) {}
 
-void BraxelProcessor::getStateInformation (juce::MemoryBlock&) {}
-void BraxelProcessor::setStateInformation (const void*, int) {}
+void BraxelProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    writePluginState (parameters, currentPreset, destData);
+}
+
+void BraxelProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Everything is checked before the first parameter moves, so a rejected
+    // block leaves the forge exactly as it was.
+    const auto decoded = decodePluginState (parameters, data, sizeInBytes);
+    if (! decoded)
+        return;
+    // A host gives no way to report a failure; nothing may be thrown at it.
+    try
+    {
+        for (int i = 0; i < numParams; ++i)
+            if (const auto& value = decoded->values[(size_t) i])
+                setParameterValue (paramIdAt (i), *value);
+        currentPreset.exchange (decoded->preset);
+    }
+    catch (...)
+    {
+    }
+}
 
 bool BraxelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -56,11 +83,77 @@ ParamSnapshot& BraxelProcessor::makeSnapshot (ParamSnapshot& out) const noexcept
     return snapshotReader.read (out);
 }
 
+void BraxelProcessor::setParameterValue (const juce::String& id, float value)
+{
+    auto* parameter = parameters.getParameter (id);
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    parameter->endChangeGesture();
+}
+
 void BraxelProcessor::applyPreset (int index)
 {
-    if (index < 0 || index >= 36)
+    const auto& presets = factoryPresets();
+    if (index < 0 || index >= (int) presets.size())
         return;
-    currentPreset.store (index);
+    const auto& preset = presets[(size_t) index];
+
+    for (int n = 0; n < numSmiths; ++n)
+    {
+        const auto& s = preset.smiths[(size_t) n];
+        const auto set = [this, n] (const char* suffix, float value) {
+            setParameterValue (smithParamId (n, suffix), value);
+        };
+        set ("on", s.on ? 1.0f : 0.0f);
+        set ("steg", (float) s.steg);
+        set ("slag", (float) s.slag);
+        set ("vrid", (float) s.vrid);
+        set ("takt", (float) s.takt);
+        set ("mat", (float) s.mat);
+        set ("ham", (float) s.ham);
+        set ("toner", (float) s.toner);
+        set ("omf", (float) s.omf);
+        set ("okt", (float) s.okt);
+        set ("klang", s.klang);
+        set ("ljus", s.ljus);
+        set ("studs", s.studs);
+        set ("kedja", s.kedja);
+        set ("lag", (float) s.lag);
+        set ("glid", s.glid);
+        set ("pan", s.pan);
+        set ("niva", s.niva);
+    }
+
+    setParameterValue ("skala", (float) preset.skala);
+    setParameterValue ("grund", (float) preset.grund);
+    setParameterValue ("ackord", (float) preset.ackord);
+    setParameterValue ("ettan", (float) preset.ettan);
+    setParameterValue ("seed", (float) preset.seed);
+    setParameterValue ("dejavu", preset.dejavu);
+    setParameterValue ("kaos", preset.kaos);
+    // A preset is heard as stored, so a frozen loop from before must not hold it.
+    setParameterValue ("harda", 0.0f);
+    setParameterValue ("sympati", preset.sympati);
+    setParameterValue ("gnistor", preset.gnistor);
+    setParameterValue ("hardning", preset.hardning);
+    setParameterValue ("rost", preset.rost);
+    setParameterValue ("sub", preset.sub);
+    setParameterValue ("hammare", preset.hammare);
+    setParameterValue ("glod", preset.glod);
+    setParameterValue ("eko", preset.eko);
+    setParameterValue ("ekotid", (float) preset.ekotid);
+    setParameterValue ("rum", preset.rum);
+
+    currentPreset.exchange (index);
+}
+
+juce::File BraxelProcessor::exportMidiFile()
+{
+    ParamSnapshot snap;
+    makeSnapshot (snap);
+    return writeMidiFile (makePatternMidiFile (snap), userTempFolder());
 }
 
 void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)

@@ -40,6 +40,10 @@ public:
     // Sets a factory preset's parameters as host-notified changes.
     void applyPreset (int index);
 
+    // Writes the first four bars of the patterns as "BRAXEL-ringar.mid" in the
+    // user's temporary folder; a non-existent File when that fails.
+    juce::File exportMidiFile();
+
     juce::AudioProcessorValueTreeState parameters;
     ForgeEngine engine;
     std::atomic<int32_t> currentPreset { -1 };
@@ -48,6 +52,8 @@ public:
     static constexpr int monoChunk = 2048;
 
 private:
+    // One host-notified gesture setting a raw value, snapped by the parameter's range.
+    void setParameterValue (const juce::String& id, float value);
     void collectNoteEvents (const juce::MidiBuffer& midi);
     void renderMono (float* out, int numSamples, double bpm, double ppq, bool isPlaying);
 
