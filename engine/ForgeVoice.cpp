@@ -326,15 +326,26 @@ void ForgeVoice::render (float& left, float& right) noexcept
         hardenCountdown = -1;
     }
 
-    float yL = 0.0f, yR = 0.0f, s = 0.0f;
-    for (size_t k = 0; k < (size_t) modeCount; ++k)
+    // Two passes with the same arithmetic in the same order: the mode updates
+    // have no dependency between modes and vectorise; the three sums then run
+    // in mode order, so the result is bit for bit that of one loop.
+    std::array<float, maxModes> out;
+    const float q = quench;
+    const size_t count = (size_t) modeCount;
+    for (size_t k = 0; k < count; ++k)
     {
         const float y = im[k] * rotCos[k] + re[k] * rotSin[k];
-        re[k] = (re[k] * rotCos[k] - im[k] * rotSin[k] + e * drive[k]) * quench;
-        im[k] = y * quench;
-        yL += y * gainLeft[k];
-        yR += y * gainRight[k];
-        s += std::abs (y);
+        re[k] = (re[k] * rotCos[k] - im[k] * rotSin[k] + e * drive[k]) * q;
+        im[k] = y * q;
+        out[k] = y;
+    }
+
+    float yL = 0.0f, yR = 0.0f, s = 0.0f;
+    for (size_t k = 0; k < count; ++k)
+    {
+        yL += out[k] * gainLeft[k];
+        yR += out[k] * gainRight[k];
+        s += std::abs (out[k]);
     }
 
     if (hissAmplitude > 0.0001f)
