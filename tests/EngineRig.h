@@ -92,3 +92,14 @@ struct EngineRig
     int64_t rendered = 0;
     std::vector<float> left, right;
 };
+
+// A note event for the rig.
+inline NoteEvent note (int32_t offset, int32_t number, bool on, float velocity = 0.8f)
+{
+    NoteEvent e;
+    e.sampleOffset = offset;
+    e.note = number;
+    e.on = on;
+    e.velocity = velocity;
+    return e;
+}

@@ -7,19 +7,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace
-{
-NoteEvent note (int32_t offset, int32_t number, bool on, float velocity = 0.8f)
-{
-    NoteEvent e;
-    e.sampleOffset = offset;
-    e.note = number;
-    e.on = on;
-    e.velocity = velocity;
-    return e;
-}
-} // namespace
-
 TEST (ForgeEngine, PrepareSizesAndResets)
 {
     EngineRig rig (44100.0);

@@ -9,15 +9,6 @@
 
 namespace
 {
-NoteEvent note (int32_t offset, int32_t number, bool on, float velocity = 0.8f)
-{
-    NoteEvent e;
-    e.sampleOffset = offset;
-    e.note = number;
-    e.on = on;
-    e.velocity = velocity;
-    return e;
-}
 
 // 120 BPM at 48 kHz: a "1/16" step is 6000 samples.
 constexpr int64_t step16 = 6000;
