@@ -3,7 +3,7 @@
 // worst block against its time budget, how many voices and modes sounded, and
 // how the engine compares with a bare loop of the same number of mode updates.
 //
-//   braxel_bench [seconds of measured audio per run, default 6]
+//   braxel_bench [seconds of measured audio per run, default 6] [only scenarios whose name contains this]
 
 #include "TestPlayHead.h"
 #include "engine/BraxelProcessor.h"
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <juce_events/juce_events.h>
 #include <vector>
 
@@ -232,7 +233,9 @@ int main (int argc, char** argv)
                  blockSize, measuredSeconds, warmUpSeconds);
     std::printf ("%-20s %8s %8s %12s %8s %8s %10s\n", "scenario", "rate", "RTF", "worst block", "voices", "modes",
                  "eng/ref");
+    const std::string only = argc > 2 ? argv[2] : "";
     for (const auto& scenario : scenarios)
+        if (only.empty() || std::string (scenario.name).find (only) != std::string::npos)
         for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
         {
             const auto r = run (scenario, rate, measuredSeconds);
