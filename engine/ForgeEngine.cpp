@@ -103,6 +103,15 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
     const float smoothing = 1.0f - std::exp (-1.0f / (static_cast<float> (sampleRate) * 0.03f));
     const float glowTarget = heldKeys[gestureGlow] ? 1.0f : snap.glod;
 
+    // The step grids hold for the whole block; the double-speed key, which
+    // events may press mid-block, only chooses between the two.
+    std::array<std::array<StepGrid, 2>, 4> grids;
+    for (size_t s = 0; s < grids.size(); ++s)
+    {
+        const double stepBeats = rateBeats (snap.smiths[s].takt);
+        grids[s] = { makeStepGrid (snap, stepBeats), makeStepGrid (snap, stepBeats * 0.5) };
+    }
+
     int nextEvent = 0;
     for (int i = 0; i < numSamples; ++i)
     {
@@ -116,7 +125,7 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
         {
             const double p = static_cast<double> (i) * beatsPerSample + ppq;
             for (int32_t s = 0; s < 4; ++s)
-                runStepClock (s, snap, p, beatsPerSample);
+                runStepClock (s, snap, grids[(size_t) s][heldKeys[gestureDoubleSpeed] ? 1 : 0], p, beatsPerSample);
         }
 
         releasePending (snap);
@@ -140,11 +149,11 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
     gestureNote.exchange (gesture);
 }
 
-void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, double ppq, double beatsPerSample) noexcept
+void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq,
+                                double beatsPerSample) noexcept
 {
     const auto& settings = snap.smiths[(size_t) smith];
-    const double stepBeats = rateBeats (settings.takt) * (heldKeys[gestureDoubleSpeed] ? 0.5 : 1.0);
-    const auto where = locateStep (snap, ppq, stepBeats);
+    const auto where = locateStep (grid, ppq);
 
     if (where.step == lastStep[(size_t) smith] && where.period == lastPeriod[(size_t) smith])
         return;
@@ -165,7 +174,7 @@ void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, double
         return;
 
     const float pitch = degreeToPitch (smith, hit.degree, heldTranspose, hit.ghost, snap);
-    const auto stepSamples = static_cast<float> (stepBeats / beatsPerSample);
+    const auto stepSamples = static_cast<float> (grid.stepBeats / beatsPerSample);
     strike (smith, pitch, hit.velocity, hit.loopIndex, snap, stepSamples, true);
 }
 

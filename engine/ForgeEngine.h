@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BusEffects.h"
+#include "engine/HitDecision.h"
 #include "engine/ForgeVoice.h"
 #include "engine/NoteEvent.h"
 #include "engine/ParamSnapshot.h"
@@ -77,7 +78,7 @@ public:
 private:
     void applyEvent (const NoteEvent& e, const ParamSnapshot& snap) noexcept;
     void playKey (int32_t note, float velocity, const ParamSnapshot& snap) noexcept;
-    void runStepClock (int32_t smith, const ParamSnapshot& snap, double ppq, double beatsPerSample) noexcept;
+    void runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq, double beatsPerSample) noexcept;
     void releasePending (const ParamSnapshot& snap) noexcept;
     void queue (const PendingStrike& record) noexcept;
     int32_t chooseVoice (int32_t smith) const noexcept;

@@ -42,9 +42,30 @@ double rateBeats (int32_t takt) noexcept
     return stepBeatsByRate[(size_t) std::clamp (takt, 0, 3)];
 }
 
-StepLocation locateStep (const ParamSnapshot& snap, double ppq, double stepBeats) noexcept
+StepGrid makeStepGrid (const ParamSnapshot& snap, double stepBeats) noexcept
+{
+    StepGrid grid;
+    grid.stepBeats = stepBeats;
+    if (! std::isfinite (stepBeats) || ! (stepBeats > 0.0))
+        return grid;
+
+    grid.stepsPerBar = wholeStepsIn (4.0, stepBeats);
+    if (snap.ettanBars > 0)
+    {
+        grid.periodLength = 4.0 * snap.ettanBars;
+        grid.stepsPerPeriod = wholeStepsIn (grid.periodLength, stepBeats);
+    }
+    else
+    {
+        grid.stepsPerPeriod = wholeStepsIn (16.0, stepBeats);
+    }
+    return grid;
+}
+
+StepLocation locateStep (const StepGrid& grid, double ppq) noexcept
 {
     StepLocation where;
+    const double stepBeats = grid.stepBeats;
     if (! std::isfinite (ppq) || ! std::isfinite (stepBeats) || ! (stepBeats > 0.0))
     {
         where.onBarLine = true;
@@ -60,23 +81,25 @@ StepLocation locateStep (const ParamSnapshot& snap, double ppq, double stepBeats
     const auto g = static_cast<int64_t> (whole);
     where.globalStep = g;
     where.fraction = exact - whole;
-    where.onBarLine = floorMod (g, wholeStepsIn (4.0, stepBeats)) == 0;
+    where.onBarLine = floorMod (g, grid.stepsPerBar) == 0;
+    where.period = floorDiv (g, grid.stepsPerPeriod);
 
-    if (snap.ettanBars > 0)
+    if (grid.periodLength > 0.0)
     {
-        const double length = 4.0 * snap.ettanBars;
-        const auto stepsPerPeriod = wholeStepsIn (length, stepBeats);
-        where.period = floorDiv (g, stepsPerPeriod);
-        where.step = g - where.period * stepsPerPeriod;
-        where.periodStart = static_cast<double> (where.period) * length;
+        where.step = g - where.period * grid.stepsPerPeriod;
+        where.periodStart = static_cast<double> (where.period) * grid.periodLength;
     }
     else
     {
-        where.period = floorDiv (g, wholeStepsIn (16.0, stepBeats));
         where.step = g;
         where.periodStart = 0.0;
     }
     return where;
+}
+
+StepLocation locateStep (const ParamSnapshot& snap, double ppq, double stepBeats) noexcept
+{
+    return locateStep (makeStepGrid (snap, stepBeats), ppq);
 }
 
 HitDecision decideHit (const ParamSnapshot& snap, int32_t smith, int64_t step, int64_t period) noexcept

@@ -29,10 +29,23 @@ struct StepLocation
     bool onBarLine = false;   // the step's nominal start is on a bar line (every four quarter notes)
 };
 
+// What locating a step needs that depends only on the snapshot and the step
+// length: worked out once per block rather than once per sample.
+struct StepGrid
+{
+    double stepBeats = 0.0;      // quarter notes per step; not positive or not finite = unusable
+    int64_t stepsPerBar = 1;     // whole steps in four quarter notes
+    int64_t stepsPerPeriod = 1;  // whole steps in an "ettan" period, or in 16 quarter notes when it is off
+    double periodLength = 0.0;   // quarter notes per "ettan" period; 0 when "ettan" is off
+};
+
+StepGrid makeStepGrid (const ParamSnapshot& snap, double stepBeats) noexcept;
+
 // Both the period and the step come from one whole-step count taken with a
 // tolerance of 1e-6 step, so a step starts on exactly one sample and the
 // period turns over on the same sample as the step, never one sample apart.
 // A position or step length that is not finite gives the location of step 0.
+StepLocation locateStep (const StepGrid& grid, double ppq) noexcept;
 StepLocation locateStep (const ParamSnapshot& snap, double ppq, double stepBeats) noexcept;
 
 struct HitDecision

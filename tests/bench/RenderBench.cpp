@@ -2,6 +2,8 @@
 // would and reports, per scenario and sample rate, the real-time factor, the
 // worst block against its time budget, how many voices and modes sounded, and
 // how the engine compares with a bare loop of the same number of mode updates.
+// A checksum of every output sample shows whether a change to the engine kept
+// its output bit for bit.
 //
 //   braxel_bench [seconds of measured audio per run, default 6] [only scenarios whose name contains this]
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <juce_events/juce_events.h>
@@ -141,6 +144,7 @@ double referenceSeconds (const std::vector<std::pair<int, int>>& blocks)
 struct Result
 {
     double rtf = 0.0, worstBlockPercent = 0.0, meanVoices = -1.0, meanModes = -1.0, engineOverReference = -1.0;
+    uint32_t checksum = 2166136261u;
 };
 
 Result run (const Scenario& scenario, double sampleRate, double measuredSeconds)
@@ -161,6 +165,7 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds)
     // Keyboard chords are struck again every half second, so voices 24..31 never rest.
     const int keyEvery = std::max (1, (int) (0.5 * sampleRate / blockSize));
 
+    uint32_t checksum = 2166136261u;
     double ppq = 0.0, seconds = 0.0, worst = 0.0, voiceSum = 0.0, modeSum = 0.0;
     std::vector<std::pair<int, int>> modeBlocks;
     modeBlocks.reserve ((size_t) measuredBlocks);
@@ -182,6 +187,15 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds)
         const double took = std::chrono::duration<double> (Clock::now() - start).count();
         ppq += blockSize * scenario.bpm / 60.0 / sampleRate;
 
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                uint32_t bits;
+                const float sample = buffer.getSample (ch, i);
+                std::memcpy (&bits, &sample, sizeof bits);
+                checksum = (checksum ^ bits) * 16777619u;
+            }
+
         if (b < warmUpBlocks)
             continue;
         seconds += took;
@@ -194,6 +208,7 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds)
     }
 
     Result r;
+    r.checksum = checksum;
     const double audio = measuredBlocks * budget;
     r.rtf = seconds / audio;
     r.worstBlockPercent = 100.0 * worst / budget;
@@ -231,8 +246,8 @@ int main (int argc, char** argv)
     std::printf ("block %d samples, %.1f s measured after %.1f s warm-up; targets: worst case RTF <= 0.10 @48k, "
                  "<= 0.40 @192k, engine/reference <= 1.5, worst block @48k <= 25%%\n",
                  blockSize, measuredSeconds, warmUpSeconds);
-    std::printf ("%-20s %8s %8s %12s %8s %8s %10s\n", "scenario", "rate", "RTF", "worst block", "voices", "modes",
-                 "eng/ref");
+    std::printf ("%-20s %8s %8s %12s %8s %8s %10s %10s\n", "scenario", "rate", "RTF", "worst block", "voices", "modes",
+                 "eng/ref", "checksum");
     const std::string only = argc > 2 ? argv[2] : "";
     for (const auto& scenario : scenarios)
         if (only.empty() || std::string (scenario.name).find (only) != std::string::npos)
@@ -247,8 +262,8 @@ int main (int argc, char** argv)
             }
             if (r.engineOverReference >= 0.0)
                 std::snprintf (ratio, sizeof ratio, "%.2f", r.engineOverReference);
-            std::printf ("%-20s %7.1fk %8.4f %11.1f%% %8s %8s %10s\n", scenario.name, rate / 1000.0, r.rtf,
-                         r.worstBlockPercent, voices, modes, ratio);
+            std::printf ("%-20s %7.1fk %8.4f %11.1f%% %8s %8s %10s   %08x\n", scenario.name, rate / 1000.0, r.rtf,
+                         r.worstBlockPercent, voices, modes, ratio, (unsigned) r.checksum);
             std::fflush (stdout);
         }
     return 0;
