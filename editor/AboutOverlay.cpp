@@ -14,17 +14,17 @@ constexpr int storyMaxHeight = 322;
 // wording (spaces and line breaks included) must match it exactly; the club's
 // name and the product name are never translated.
 constexpr const char* storyOpening =
-    "Ljudet i smedjan kommer fr\xc3\xa5n ett gammalt b\xc3\xa5tvarv vid \xc3\xa4lven, "
-    "d\xc3\xa4r vi en m\xc3\xb6rk vinter fick l\xc3\xa5na verkstaden av b\xc3\xa5tklubben ";
-constexpr const char* storyClub = "K\xc3\xb6lsvinet";
+    "Ljudet kommer fr\xc3\xa5n ett gammalt b\xc3\xa5tvarv vid kusten, d\xc3\xa4r vi fick l\xc3\xa5na verkstaden av ";
+constexpr const char* storyClub = "B\xc3\xa5tklubben K\xc3\xb6lsvinet";
 constexpr const char* storyMiddle =
-    ".\n\nVi slog p\xc3\xa5 st\xc3\xa4" "d, k\xc3\xa4ttingar, r\xc3\xb6r och gamla propelleraxlar tills grannarna "
-    "klagade, och lyssnade p\xc3\xa5 hur varje slag klingade ut i den kalla hallen."
-    "\n\nAv det vi h\xc3\xb6rde byggde vi smedjan, s\xc3\xa5 att varje ton g\xc3\xa5r att hamra, "
-    "h\xc3\xa4rda och gl\xc3\xb6" "da p\xc3\xa5 nytt.\n\n";
+    ".\n\n"
+    "Mellan skroven stod en riktig \xc3\xa4ssja, ett st\xc3\xa4" "d och hyllor fulla av kedjor, r\xc3\xb6r och gammal "
+    "pl\xc3\xa5t. Vi spelade in varje bit, slag f\xc3\xb6r slag, tills hela varvet l\xc3\xa4t som ett slagverk.\n\n"
+    "Sedan st\xc3\xa4mde vi metallen, l\xc3\xa4t den ringa ut i l\xc3\xa5nga rader och byggde allt annat runt klangen.\n\n";
 constexpr const char* storyProduct = "BRAXEL";
+// The leading space is not part of the table's key; tr() keeps it.
 constexpr const char* storyClosing =
-    " \xc3\xa4r smedjan i TRUMSALONGEN: fyra smeder som sl\xc3\xa5r sneda euklidiska m\xc3\xb6nster "
+    " \xc3\xa4r smedjan i TRUMSALONGEN-familjen: fyra smeder som sl\xc3\xa5r skeva euklidiska m\xc3\xb6nster "
     "p\xc3\xa5 gl\xc3\xb6" "dande metall, aldrig riktigt i takt men alltid p\xc3\xa5 ettan.";
 
 juce::Font plainFont (float height)
