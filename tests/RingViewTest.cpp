@@ -48,15 +48,6 @@ void plainForge (BraxelProcessor& p)
     }
 }
 
-bool ringFactorsAreTheDrawnOnes()
-{
-    const float expected[] = { 1.0f, 0.79f, 0.58f, 0.37f };
-    for (int i = 0; i < 4; ++i)
-        if (std::abs (ringRadiusFactor (i) - expected[i]) > 1.0e-6f)
-            return false;
-    return true;
-}
-
 juce::MouseEvent pressAt (RingView& view, juce::Point<float> at, juce::ModifierKeys buttons)
 {
     const auto now = juce::Time::getCurrentTime();
@@ -136,9 +127,6 @@ TEST_F (RingViewFixture, OuterRadiusFollowsTheShorterSide)
 
 TEST_F (RingViewFixture, ClicksWithinATenthOfTheOuterRadiusHitTheNearestRing)
 {
-    if (! ringFactorsAreTheDrawnOnes())
-        GTEST_SKIP() << "ring radius factors are not in yet";
-
     struct Case
     {
         float distance; // from the centre, in outer radii
@@ -207,16 +195,13 @@ TEST_F (RingViewFixture, APressOnARingSelectsItWithAnyButton)
     EXPECT_EQ (view.selected, 0);
     EXPECT_EQ (calls, std::vector<int> ({ 0 }));
 
-    if (ringFactorsAreTheDrawnOnes())
+    for (int ring : { 2, 3, 1 })
     {
-        for (int ring : { 2, 3, 1 })
-        {
-            setSmith (processor, ring, "steg", 7.0f);
-            view.mouseDown (pressAt (view, view.stepPoint (ring, 3), juce::ModifierKeys::leftButtonModifier));
-            EXPECT_EQ (view.selected, ring);
-        }
-        EXPECT_EQ (calls, std::vector<int> ({ 0, 2, 3, 1 }));
+        setSmith (processor, ring, "steg", 7.0f);
+        view.mouseDown (pressAt (view, view.stepPoint (ring, 3), juce::ModifierKeys::leftButtonModifier));
+        EXPECT_EQ (view.selected, ring);
     }
+    EXPECT_EQ (calls, std::vector<int> ({ 0, 2, 3, 1 }));
 }
 
 TEST_F (RingViewFixture, APressOffEveryRingChangesNothing)
