@@ -1,5 +1,7 @@
 #include "engine/BraxelProcessor.h"
 
+#include "editor/BraxelEditor.h"
+
 #include "engine/FactoryPresets.h"
 #include "engine/MidiExport.h"
 #include "engine/ParameterIds.h"
@@ -37,7 +39,7 @@ bool BraxelProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* BraxelProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BraxelEditor (*this);
 }
 
 bool BraxelProcessor::hasEditor() const { return true; }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "editor/AboutOverlay.h"
+#include "editor/DiceButton.h"
+#include "editor/Knob.h"
+#include "editor/MidiDrag.h"
+#include "editor/RingRow.h"
+#include "editor/RingView.h"
+#include "editor/SmedEditor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class BraxelProcessor;
+
+// The whole surface of the editor: the ring display, the smith rows and
+// panel, the global controls, the preset menu and the about card. It drives
+// the animation from one 25 ms timer and keeps the preset menu in step with
+// the processor.
+class BraxelContent : public juce::Component,
+                      private juce::Timer
+{
+public:
+    explicit BraxelContent (BraxelProcessor& processorToShow);
+    ~BraxelContent() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // Makes the ring view, the rows and the smith panel all show this smith (0..3).
+    void selectSmith (int32_t index);
+
+    using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+    BraxelProcessor& processor;
+    RingView ringView;
+    std::array<std::unique_ptr<RingRow>, 4> rows;
+    SmedEditor smedPanel;
+    juce::ComboBox presetBox;
+    juce::ComboBox skalaBox, grundBox, ackordBox, ettanBox, keysBox, spelBox, ekotidBox;
+    std::array<std::unique_ptr<ComboAttachment>, 7> choiceAttachments;
+    juce::TextButton hardaButton;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hardaAttachment;
+    DiceButton allDice;
+    DiceButton loopDice;
+    MidiDrag midiDrag;
+    Knob volymKnob, hammareKnob, glodKnob, ekoKnob, rumKnob;
+    std::array<Knob, 7> smedjanKnobs;
+    std::unique_ptr<AboutOverlay> aboutOverlay;
+    juce::TooltipWindow tooltipWindow { this, 600 };
+    juce::Rectangle<int> ringSection, smedjanSection, assjanSection, titleArea, gestureBox;
+    int32_t selectedSmith = 0;
+    uint32_t tickCounter = 0;
+
+private:
+    void setupChoiceBox (juce::ComboBox& box, const juce::StringArray& items, const juce::String& parameterId,
+                         std::unique_ptr<ComboAttachment>& slot, const juce::String& tooltip);
+    void fillPresetMenu();
+    void presetChosen();
+    void syncPresetBox();
+
+    // The preset id this panel last put in the box or applied from it. A box
+    // showing anything else holds a pick whose change notice is still on its
+    // way; the sync leaves it alone for a few ticks so the pick is applied
+    // and not overwritten by the previous preset.
+    int presetIdShown = 0;
+    int pickWaitTicks = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BraxelContent)
+};

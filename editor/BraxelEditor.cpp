@@ -1,0 +1,89 @@
+#include "editor/BraxelEditor.h"
+
+#include "editor/Palette.h"
+#include "editor/Texts.h"
+#include "engine/BraxelProcessor.h"
+
+namespace
+{
+const char* const languageKey = "sprak";
+
+// An empty text when nothing is stored, or the file cannot be read.
+juce::String storedLanguage()
+{
+    juce::PropertiesFile::Options options;
+    const juce::PropertiesFile file (settingsOptions (options));
+    return file.getValue (languageKey, {});
+}
+
+void storeLanguage (bool english)
+{
+    juce::PropertiesFile::Options options;
+    juce::PropertiesFile file (settingsOptions (options));
+    file.setValue (languageKey, english ? "en" : "sv");
+    // Written now rather than after the options' delay: the file is closed
+    // at the end of this call. A refused write just leaves the old choice.
+    file.saveIfNeeded();
+}
+} // namespace
+
+BraxelEditor::BraxelEditor (BraxelProcessor& processorToShow)
+    : juce::AudioProcessorEditor (processorToShow),
+      braxel (processorToShow)
+{
+    setLookAndFeel (&lookAndFeel);
+
+    const auto stored = storedLanguage();
+    englishFlag() = stored.isEmpty() ? ! isSwedishLocale() : stored == "en";
+    languageLoaded = true;
+
+    rebuildContent();
+
+    languageButton.activeColour = palette::accent;
+    languageButton.onClick = [this] { toggleLanguage(); };
+    addAndMakeVisible (languageButton);
+
+    setSize (1180, 800);
+}
+
+BraxelEditor::~BraxelEditor()
+{
+    setLookAndFeel (nullptr);
+}
+
+void BraxelEditor::rebuildContent()
+{
+    content.reset();
+    content = std::make_unique<BraxelContent> (braxel);
+    translateTree (content.get());
+    addAndMakeVisible (*content);
+
+    languageButton.toFront (false);
+    languageButton.repaint();
+
+    if (getWidth() > 0)
+        resized();
+}
+
+void BraxelEditor::toggleLanguage()
+{
+    englishFlag() = ! englishFlag();
+    languageLoaded = true;
+    storeLanguage (englishFlag());
+    languageButton.repaint();
+
+    // The editor may be closed before the message arrives.
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<BraxelEditor> (this)] {
+        if (editor != nullptr)
+            editor->rebuildContent();
+    });
+}
+
+void BraxelEditor::resized()
+{
+    if (content != nullptr)
+        content->setBounds (getLocalBounds());
+
+    languageButton.setTransform ({});
+    languageButton.setBounds (263, 14, 38, 14);
+}
