@@ -316,10 +316,7 @@ TEST_P (RingRowSmith, EnglishToggleReadsSmith)
     ScopedEnglish english;
     RingRow row (processor, smith());
     EXPECT_EQ (row.smithButton.getButtonText(), tr ("SMED ") + juce::String (smith() + 1));
-    if (englishTableLoaded())
-    {
-        EXPECT_EQ (row.smithButton.getButtonText(), "SMITH " + juce::String (smith() + 1));
-    }
+    EXPECT_EQ (row.smithButton.getButtonText(), "SMITH " + juce::String (smith() + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P (RingRow, RingRowSmith, ::testing::Range (0, numSmiths));

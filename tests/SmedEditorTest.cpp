@@ -205,8 +205,6 @@ TEST (SmedEditor, SubtitleNamesMaterialHammerAndAnvil)
 TEST (SmedEditor, EnglishSubtitleAndTooltips)
 {
     ScopedEnglish english;
-    if (! englishTableLoaded())
-        GTEST_SKIP() << "translation table not in yet";
     BraxelProcessor processor;
     SmedEditor panel (processor);
     SmithSettings s;

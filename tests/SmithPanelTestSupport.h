@@ -129,8 +129,4 @@ struct ScopedEnglish
 };
 
 // Whether the translation table is in (so English texts can be stated literally).
-inline bool englishTableLoaded()
-{
-    return tr ("SMED ") != "SMED ";
-}
 } // namespace smithpanel
