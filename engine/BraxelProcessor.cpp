@@ -170,12 +170,16 @@ void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)
         if (meta.numBytes != 3)
             continue;
         const auto status = meta.data[0] & 0xf0;
-        const auto velocity = meta.data[2] & 0x7f;
         if (status != 0x90 && status != 0x80)
             continue;
+        // A data byte with its top bit set is a status byte: the message is
+        // broken, and masking it would turn it into some other, valid note.
+        if (((meta.data[1] | meta.data[2]) & 0x80) != 0)
+            continue;
+        const auto velocity = meta.data[2];
         NoteEvent e;
         e.sampleOffset = meta.samplePosition;
-        e.note = meta.data[1] & 0x7f;
+        e.note = meta.data[1];
         e.velocity = (float) velocity * (1.0f / 127.0f);
         e.on = status == 0x90 && velocity > 0;
         noteEvents.push_back (e);

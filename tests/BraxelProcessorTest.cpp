@@ -145,6 +145,37 @@ TEST_F (Processor, FixedFacts)
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
 }
 
+// Gesture note 27 is held while its note-on is the last word; the engine
+// publishes it, which shows whether the processor let the message through.
+TEST_F (Processor, BrokenNoteMessagesAreSkippedNotReinterpreted)
+{
+    struct Case
+    {
+        const char* name;
+        juce::uint8 bytes[3];
+        int gesture;
+    };
+    const Case cases[] = {
+        { "valid note-on 27", { 0x90, 27, 100 }, 27 },
+        { "valid, other channel", { 0x9f, 27, 1 }, 27 },
+        { "note byte with top bit (0x9b masks to 27)", { 0x90, 0x9b, 100 }, -1 },
+        { "velocity byte with top bit", { 0x90, 27, 0xc0 }, -1 },
+        { "note-on with velocity 0 is a note-off", { 0x90, 27, 0 }, -1 },
+        { "not a note message", { 0xb0, 27, 100 }, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        BraxelProcessor fresh;
+        fresh.setRateAndBufferSizeDetails (rate, 512);
+        fresh.prepareToPlay (rate, 512);
+        juce::MidiBuffer notes;
+        notes.addEvent (c.bytes, 3, 10);
+        juce::AudioBuffer<float> buffer (2, 512);
+        fresh.processBlock (buffer, notes);
+        EXPECT_EQ (fresh.engine.gestureNote.load(), c.gesture) << c.name;
+    }
+}
+
 TEST_F (Processor, AudioPathDoesNotAllocate)
 {
     // Notes plus a long SysEx, which JUCE would copy to the heap if the
