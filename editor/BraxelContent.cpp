@@ -1,10 +1,10 @@
 #include "editor/BraxelContent.h"
 
-#include "editor/Palette.h"
-#include "editor/Texts.h"
+#include "editor/look/Palette.h"
+#include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
-#include "engine/ChoiceLists.h"
-#include "engine/FactoryPresets.h"
+#include "engine/params/ChoiceLists.h"
+#include "engine/state/FactoryPresets.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/AboutOverlay.h"
-#include "editor/DiceButton.h"
-#include "editor/Knob.h"
-#include "editor/MidiDrag.h"
-#include "editor/RingRow.h"
-#include "editor/RingView.h"
-#include "editor/SmedEditor.h"
+#include "editor/panels/AboutOverlay.h"
+#include "editor/controls/DiceButton.h"
+#include "editor/controls/Knob.h"
+#include "editor/controls/MidiDrag.h"
+#include "editor/panels/RingRow.h"
+#include "editor/panels/RingView.h"
+#include "editor/panels/SmedEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #include "editor/BraxelEditor.h"
 
-#include "editor/Palette.h"
-#include "editor/Texts.h"
+#include "editor/look/Palette.h"
+#include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
 
 namespace

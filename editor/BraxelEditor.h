@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/BraxelContent.h"
-#include "editor/SprakKnapp.h"
-#include "editor/TovLnF.h"
+#include "editor/controls/SprakKnapp.h"
+#include "editor/look/TovLnF.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

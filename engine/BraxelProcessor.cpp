@@ -2,12 +2,12 @@
 
 #include "editor/BraxelEditor.h"
 
-#include "engine/FactoryPresets.h"
-#include "engine/MidiExport.h"
-#include "engine/ParameterIds.h"
-#include "engine/ParameterLayout.h"
-#include "engine/PluginState.h"
-#include "engine/TempFolder.h"
+#include "engine/state/FactoryPresets.h"
+#include "engine/export/MidiExport.h"
+#include "engine/params/ParameterIds.h"
+#include "engine/params/ParameterLayout.h"
+#include "engine/state/PluginState.h"
+#include "engine/export/TempFolder.h"
 #include "engine/Transport.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "engine/ForgeEngine.h"
 #include "engine/NoteEvent.h"
-#include "engine/ParamSnapshot.h"
-#include "engine/SnapshotReader.h"
+#include "engine/params/ParamSnapshot.h"
+#include "engine/params/SnapshotReader.h"
 
 #include <atomic>
 #include <vector>

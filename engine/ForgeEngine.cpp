@@ -1,9 +1,9 @@
 #include "engine/ForgeEngine.h"
 
-#include "engine/Hash.h"
-#include "engine/HitDecision.h"
-#include "engine/MusicalTables.h"
-#include "engine/NoteChoice.h"
+#include "engine/sequencer/Hash.h"
+#include "engine/sequencer/HitDecision.h"
+#include "engine/sequencer/MusicalTables.h"
+#include "engine/sequencer/NoteChoice.h"
 #include "engine/SoftClip.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/BusEffects.h"
-#include "engine/HitDecision.h"
-#include "engine/ForgeVoice.h"
+#include "engine/fx/BusEffects.h"
+#include "engine/sequencer/HitDecision.h"
+#include "engine/voice/ForgeVoice.h"
 #include "engine/NoteEvent.h"
-#include "engine/ParamSnapshot.h"
+#include "engine/params/ParamSnapshot.h"
 #include "engine/PendingStrike.h"
-#include "engine/VoiceParams.h"
+#include "engine/voice/VoiceParams.h"
 
 #include <array>
 #include <atomic>

@@ -7,10 +7,10 @@
 //
 //   braxel_bench [seconds of measured audio per run, default 6] [only scenarios whose name contains this]
 
-#include "TestPlayHead.h"
+#include "support/TestPlayHead.h"
 #include "engine/BraxelProcessor.h"
-#include "engine/ChoiceLists.h"
-#include "engine/ParameterIds.h"
+#include "engine/params/ChoiceLists.h"
+#include "engine/params/ParameterIds.h"
 
 #include <algorithm>
 #include <chrono>

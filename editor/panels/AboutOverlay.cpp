@@ -1,0 +1,136 @@
+#include "editor/panels/AboutOverlay.h"
+
+#include "editor/look/Palette.h"
+#include "editor/texts/Texts.h"
+
+namespace
+{
+constexpr int columnInset = 44;
+constexpr int columnWidth = 592;
+constexpr int storyTop = 170;
+constexpr int storyMaxHeight = 322;
+
+// The story's runs. The plain ones are keys of the text table, so their
+// wording (spaces and line breaks included) must match it exactly; the club's
+// name and the product name are never translated.
+constexpr const char* storyOpening =
+    "Ljudet kommer fr\xc3\xa5n ett gammalt b\xc3\xa5tvarv vid kusten, d\xc3\xa4r vi fick l\xc3\xa5na verkstaden av ";
+constexpr const char* storyClub = "B\xc3\xa5tklubben K\xc3\xb6lsvinet";
+constexpr const char* storyMiddle =
+    ".\n\n"
+    "Mellan skroven stod en riktig \xc3\xa4ssja, ett st\xc3\xa4" "d och hyllor fulla av kedjor, r\xc3\xb6r och gammal "
+    "pl\xc3\xa5t. Vi spelade in varje bit, slag f\xc3\xb6r slag, tills hela varvet l\xc3\xa4t som ett slagverk.\n\n"
+    "Sedan st\xc3\xa4mde vi metallen, l\xc3\xa4t den ringa ut i l\xc3\xa5nga rader och byggde allt annat runt klangen.\n\n";
+constexpr const char* storyProduct = "BRAXEL";
+// The leading space is not part of the table's key; tr() keeps it.
+constexpr const char* storyClosing =
+    " \xc3\xa4r smedjan i TRUMSALONGEN-familjen: fyra smeder som sl\xc3\xa5r skeva euklidiska m\xc3\xb6nster "
+    "p\xc3\xa5 gl\xc3\xb6" "dande metall, aldrig riktigt i takt men alltid p\xc3\xa5 ettan.";
+
+juce::Font plainFont (float height)
+{
+    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::plain));
+}
+
+juce::Font boldFont (float height)
+{
+    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::bold));
+}
+} // namespace
+
+AboutOverlay::AboutOverlay (const juce::String& titleText, const juce::String& subtitleText)
+    : title (titleText), subtitle (subtitleText)
+{
+}
+
+AboutOverlay::~AboutOverlay() = default;
+
+void AboutOverlay::mouseDown (const juce::MouseEvent&)
+{
+    setVisible (false);
+}
+
+juce::AttributedString AboutOverlay::makeStory()
+{
+    juce::AttributedString story;
+    story.setLineSpacing (5.0f);
+    story.setJustification (juce::Justification::left);
+    story.setWordWrap (juce::AttributedString::byWord);
+
+    const auto plain = plainFont (14.5f);
+    const auto bold = boldFont (14.5f);
+    appendSegment (story, storyOpening, false, plain, bold);
+    appendSegment (story, storyClub, true, plain, bold);
+    appendSegment (story, storyMiddle, false, plain, bold);
+    appendSegment (story, storyProduct, true, plain, bold);
+    appendSegment (story, storyClosing, false, plain, bold);
+    return story;
+}
+
+void AboutOverlay::appendSegment (juce::AttributedString& story, const char* utf8Text, bool bold,
+                                  const juce::Font& plain, const juce::Font& boldStory)
+{
+    story.append (tr (juce::String::fromUTF8 (utf8Text)),
+                  bold ? boldStory : plain,
+                  bold ? palette::accent : palette::text);
+}
+
+void AboutOverlay::paint (juce::Graphics& g)
+{
+    g.fillAll (palette::background.withAlpha (0.9f));
+
+    // Integer division truncates toward zero, also when the panel is smaller than the card.
+    const int cx = (getWidth() - cardWidth) / 2;
+    const int cy = (getHeight() - cardHeight) / 2;
+    const auto fx = (float) cx;
+    const auto fy = (float) cy;
+
+    g.setColour (palette::panel);
+    g.fillRoundedRectangle (fx, fy, (float) cardWidth, (float) cardHeight, 8.0f);
+    g.setColour (palette::accent);
+    g.drawRoundedRectangle (fx + 0.5f, fy + 0.5f, (float) cardWidth - 1.0f, (float) cardHeight - 1.0f, 8.0f, 1.2f);
+
+    {
+        // The clip is a plain rectangle, so the stripes square off the card's top corners.
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (cx + 1, cy, cardWidth - 2, 10);
+        g.setColour (palette::accent);
+        for (int x = cx - 19; x < cx + cardWidth - 1; x += 20)
+        {
+            const auto sx = (float) x;
+            juce::Path stripe;
+            stripe.startNewSubPath (sx, fy + 10.0f);
+            stripe.lineTo (sx + 10.0f, fy);
+            stripe.lineTo (sx + 20.0f, fy);
+            stripe.lineTo (sx + 10.0f, fy + 10.0f);
+            stripe.closeSubPath();
+            g.fillPath (stripe);
+        }
+    }
+
+    const int x0 = cx + columnInset;
+
+    g.setColour (palette::accent);
+    g.setFont (juce::Font (juce::FontOptions (juce::String(), "Bold", 46.0f).withHorizontalScale (0.8f)));
+    g.drawText (tr ("TRUMSALONGEN"), x0, cy + 38, columnWidth, 48, juce::Justification::centredLeft, true);
+
+    g.setColour (palette::dimText);
+    g.setFont (plainFont (10.5f));
+    g.drawText (tr ("QUINDELVAR AUDIO"), x0, cy + 86, columnWidth, 16, juce::Justification::centredLeft, true);
+
+    g.setColour (palette::text);
+    g.setFont (boldFont (24.0f));
+    g.drawText (tr (juce::String::fromUTF8 ("Byggt i ett b\xc3\xa5tvarv.")), x0, cy + 128, columnWidth, 30,
+                juce::Justification::centredLeft, true);
+
+    juce::TextLayout layout;
+    layout.createLayout (makeStory(), (float) columnWidth, 10000000.0f);
+    const int storyHeight = juce::jmin ((int) layout.getHeight() + 4, storyMaxHeight);
+    layout.draw (g, juce::Rectangle<int> (x0, cy + storyTop, columnWidth, storyHeight).toFloat());
+
+    const juce::Rectangle<int> footer (x0, cy + 480, columnWidth, 18);
+    g.setColour (palette::dimText);
+    g.setFont (plainFont (10.5f));
+    g.drawText (title + tr (juce::String::fromUTF8 ("  \xc2\xb7  ")) + subtitle, footer, juce::Justification::centredLeft, true);
+    g.drawText (tr (juce::String::fromUTF8 ("Klicka f\xc3\xb6r att st\xc3\xa4nga")), footer, juce::Justification::centredRight, true);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/params/ParamSnapshot.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class BraxelProcessor;
+
+// One smith's strip under the rings: its on/off toggle, its anvil and hammer,
+// the hits, steps and rate its ring really plays, and the last note it struck.
+class RingRow : public juce::Component
+{
+public:
+    // The smith must be 0..3: painting indexes the snapshot and the engine's last notes with it.
+    RingRow (BraxelProcessor& processorToUse, int32_t smith);
+    ~RingRow() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // "hits/steps  rate" as the ring plays it, with the global "hammare" applied.
+    static juce::String patternText (const ParamSnapshot& snap, int32_t smith);
+    // A MIDI note as root name and octave (60 is "C3"); "-" for a smith that has not struck.
+    static juce::String noteText (int32_t midiNote);
+
+    // Called with the smith when the row's surface or its toggle is clicked, and
+    // when the toggle flips with its parameter (a preset, the host).
+    std::function<void (int)> onSelect;
+    bool selected = false;
+
+    juce::TextButton smithButton;
+    juce::ComboBox materialBox;
+    juce::ComboBox hammerBox;
+    juce::Rectangle<float> patternArea;
+
+private:
+    BraxelProcessor& processor;
+    const int32_t index;
+
+    // Declared after the controls they bind, so they are destroyed first.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> onAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> materialAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> hammerAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RingRow)
+};

@@ -1,0 +1,161 @@
+#include "editor/panels/SmedEditor.h"
+
+#include "editor/look/Palette.h"
+#include "editor/texts/Texts.h"
+#include "engine/BraxelProcessor.h"
+#include "engine/params/ChoiceLists.h"
+#include "engine/params/ParameterIds.h"
+
+namespace
+{
+struct KnobRow
+{
+    const char* label;   // UTF-8, untranslated
+    const char* suffix;
+    const char* tooltip; // UTF-8, untranslated
+};
+
+// Literals are UTF-8 escapes so that no compiler's source charset can garble Å, Ä and Ö.
+constexpr KnobRow knobTable[SmedEditor::numKnobs] {
+    { "STEG", "steg",
+      "Hur m\xc3\xa5nga steg ringen har (1-16)" },
+    { "SLAG", "slag",
+      "Hur m\xc3\xa5nga av stegen som sl\xc3\xa5s. Sprids j\xc3\xa4mnt: euklidiskt" },
+    { "VRID", "vrid",
+      "Vrider m\xc3\xb6nstret ett steg i taget" },
+    { "TONER", "toner",
+      "Hur l\xc3\xa5ng tonslingan \xc3\xa4r. Annan l\xc3\xa4ngd \xc3\xa4n slagen: tonerna glider is\xc3\xa4r och m\xc3\xb6ts p\xc3\xa5 ettan" },
+    { "OMF\xc3\x85NG", "omf",
+      "Hur m\xc3\xa5nga skalsteg slingan f\xc3\xa5r anv\xc3\xa4nda" },
+    { "OKTAV", "okt",
+      "Oktav upp eller ner" },
+    { "KLANG", "klang",
+      "Hur l\xc3\xa4nge metallen ringer" },
+    { "LJUS", "ljus",
+      "M\xc3\xb6rk eller ljus klang" },
+    { "STUDS", "studs",
+      "Hammaren studsar p\xc3\xa5 st\xc3\xa4" "det: allt t\xc3\xa4tare, allt svagare" },
+    { "KEDJA", "kedja",
+      "Slaget studsar vidare till n\xc3\xa4sta smed" },
+    { "GLID", "glid",
+      "Tonerna glider in i varandra" },
+    { "PAN", "pan",
+      "V\xc3\xa4nster eller h\xc3\xb6ger" },
+    { "NIV\xc3\x85", "niva",
+      "Smedens volym" },
+};
+
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+constexpr int firstRowKnobs = 6;
+} // namespace
+
+SmedEditor::SmedEditor (BraxelProcessor& processorToUse)
+    : dice (tr (utf8 ("Slumpa den h\xc3\xa4r smeden")), juce::String()), processor (processorToUse)
+{
+    rateBox.addItemList (rateNames(), 1);
+    teamBox.addItemList (teamNames(), 1);
+    rateBox.setTooltip (tr (utf8 ("Hur fort smeden sl\xc3\xa5r")));
+    teamBox.setTooltip (tr (utf8 ("Smeder i samma lag turas om att sl\xc3\xa5, som tv\xc3\xa5 smeder vid samma st\xc3\xa4"
+                                  "d")));
+
+    addAndMakeVisible (rateBox);
+    addAndMakeVisible (teamBox);
+    for (auto& knob : knobs)
+        addAndMakeVisible (knob);
+
+    // The die only rolls its face: no randomisation of the smith is defined.
+    dice.onClick = [this] { dice.roll(); };
+    addAndMakeVisible (dice);
+
+    for (size_t k = 0; k < knobs.size(); ++k)
+        knobs[k].slider.setTooltip (tr (utf8 (knobTable[k].tooltip)));
+
+    setSmith (0);
+}
+
+SmedEditor::~SmedEditor() = default;
+
+void SmedEditor::setSmith (int32_t i)
+{
+    jassert (i >= 0 && i < numSmiths);
+    smithIndex = juce::jlimit (0, numSmiths - 1, i);
+    const auto colour = smithColour (smithIndex);
+    auto& state = processor.parameters;
+
+    for (size_t k = 0; k < knobs.size(); ++k)
+    {
+        knobs[k].attach (state, smithParamId (smithIndex, knobTable[k].suffix), tr (utf8 (knobTable[k].label)));
+        knobs[k].slider.setColour (juce::Slider::rotarySliderFillColourId, colour);
+    }
+
+    // The old bindings go before the new ones are made, so moving the boxes to
+    // the new smith's values cannot write into the old smith's parameters.
+    rateAttachment.reset();
+    teamAttachment.reset();
+    rateAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        state, smithParamId (smithIndex, "takt"), rateBox);
+    teamAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+        state, smithParamId (smithIndex, "lag"), teamBox);
+
+    rateBox.setColour (juce::ComboBox::arrowColourId, colour);
+    teamBox.setColour (juce::ComboBox::arrowColourId, colour);
+    repaint();
+}
+
+juce::String SmedEditor::subtitleText (const SmithSettings& smith)
+{
+    return tr (materialNames()[smith.mat]) + tr (utf8 (" \xc2\xb7 ")) + tr (hammerNames()[smith.ham])
+           + tr (utf8 ("  \xe2\x80\x94  ")) + tr (anvilDescriptions()[smith.mat]);
+}
+
+void SmedEditor::paint (juce::Graphics& g)
+{
+    drawSection (g, getLocalBounds(), juce::String(), juce::String());
+
+    const auto titleWidth = juce::jmax (getWidth() - 28, 0);
+    const auto titleHeight = juce::jmin (juce::jmax (getHeight() - 20, 0), 24);
+
+    ParamSnapshot snap;
+    processor.makeSnapshot (snap);
+    const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
+
+    g.setColour (smithColour (smithIndex));
+    g.setFont (juce::FontOptions (juce::String(), 17.0f, juce::Font::bold));
+    g.drawText (tr ("SMED ") + juce::String (smithIndex + 1), juce::Rectangle<int> (14, 10, titleWidth, titleHeight),
+                juce::Justification::centredLeft, true);
+
+    // The title line less its first 78 px (the title) and its last 250 (the boxes and the die).
+    const auto subtitleWidth = juce::jmax (juce::jmax (titleWidth - 78, 0) - 250, 0);
+    g.setColour (palette::dimText);
+    g.setFont (juce::FontOptions (juce::String(), 11.0f, juce::Font::plain));
+    g.drawText (subtitleText (s), juce::Rectangle<int> (92, 10, subtitleWidth, titleHeight),
+                juce::Justification::centredLeft, true);
+}
+
+void SmedEditor::resized()
+{
+    juce::Rectangle<int> inner (12, 10, juce::jmax (getWidth() - 24, 0), juce::jmax (getHeight() - 20, 0));
+    const auto innerWidth = inner.getWidth();
+
+    auto top = inner.removeFromTop (24);
+    dice.setBounds (top.removeFromRight (24));
+    top.removeFromRight (8);
+    teamBox.setBounds (top.removeFromRight (96));
+    top.removeFromRight (6);
+    rateBox.setBounds (top.removeFromRight (82));
+
+    inner.removeFromTop (8);
+    auto firstRow = inner.removeFromTop (inner.getHeight() / 2);
+    auto secondRow = inner;
+
+    for (size_t k = 0; k < knobs.size(); ++k)
+    {
+        const auto first = k < static_cast<size_t> (firstRowKnobs);
+        auto& row = first ? firstRow : secondRow;
+        knobs[k].setBounds (row.removeFromLeft (innerWidth / (first ? firstRowKnobs : numKnobs - firstRowKnobs)));
+    }
+}

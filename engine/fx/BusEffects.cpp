@@ -1,0 +1,61 @@
+#include "engine/fx/BusEffects.h"
+
+#include "engine/fx/GlowSaturation.h"
+
+#include <algorithm>
+
+void BusEffects::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    echo.prepare (sampleRate);
+    room.prepare (sampleRate);
+    reset();
+}
+
+void BusEffects::reset() noexcept
+{
+    for (auto& bank : sympathy)
+        bank.reset();
+    sub.reset();
+    sparks.reset();
+    echo.reset();
+    room.reset();
+}
+
+void BusEffects::retuneSympathy (int smith, float f0, float klang) noexcept
+{
+    sympathy[(size_t) std::clamp (smith, 0, 3)].retune (f0, klang, (float) sampleRate);
+}
+
+void BusEffects::triggerSub (float f0, float velocity, float klang) noexcept
+{
+    sub.trigger (f0, velocity, klang, (float) sampleRate);
+}
+
+void BusEffects::spawnSparks (float amount, float pan) noexcept
+{
+    sparks.spawn (amount, pan, (float) sampleRate);
+}
+
+void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept
+{
+    // While "sympati" is off the banks stand still and keep what they hold.
+    if (snap.sympati > 0.001f)
+    {
+        const float in = (left + right) * 0.5f * snap.sympati * 0.6f;
+        float sum = 0.0f;
+        for (auto& bank : sympathy)
+            bank.process (in, sum);
+        left += sum * 0.8f;
+        right += sum * 0.8f;
+    }
+
+    const float subOut = sub.process (snap.sub, sampleRate);
+    left += subOut;
+    right += subOut;
+
+    sparks.process (left, right);
+    glowSaturate (left, right, glowLevel);
+    echo.process (left, right, snap.eko, snap.ekotid, bpm);
+    room.process (left, right, snap.rum);
+}

@@ -1,0 +1,57 @@
+#include "engine/fx/Room.h"
+
+#include "engine/fx/QuietFloor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Line lengths in samples at 48 kHz.
+constexpr std::array<double, Room::numLines> roomBase { 1031.0, 1327.0, 1523.0, 1871.0 };
+} // namespace
+
+void Room::prepare (double sampleRate)
+{
+    for (size_t k = 0; k < lines.size(); ++k)
+        lines[k].assign ((size_t) (std::trunc (roomBase[k] * sampleRate / 48000.0) + 1.0), 0.0f);
+    reset();
+}
+
+void Room::reset() noexcept
+{
+    for (auto& line : lines)
+        std::fill (line.begin(), line.end(), 0.0f);
+    index = {};
+    damp = {};
+}
+
+void Room::process (float& left, float& right, float rum) noexcept
+{
+    if (rum < 0.001f || lines[0].empty())
+        return;
+
+    const float feedback = rum * 0.2f + 0.72f;
+    const float in = (left + right) * 0.5f;
+
+    std::array<float, numLines> d {};
+    for (size_t k = 0; k < d.size(); ++k)
+        d[k] = lines[k][(size_t) index[k]];
+
+    const std::array<float, numLines> m { 0.5f * (d[0] + d[1] + d[2] + d[3]),
+                                          0.5f * (d[0] - d[1] + d[2] - d[3]),
+                                          0.5f * (d[0] + d[1] - d[2] - d[3]),
+                                          0.5f * (d[0] - d[1] - d[2] + d[3]) };
+
+    for (size_t k = 0; k < d.size(); ++k)
+    {
+        damp[k] = settle (damp[k] + (m[k] - damp[k]) * 0.45f);
+        auto& line = lines[k];
+        line[(size_t) index[k]] = damp[k] * feedback + in;
+        if (++index[k] >= (int) line.size())
+            index[k] = 0;
+    }
+
+    left += (d[0] + d[2]) * rum * 0.45f;
+    right += (d[1] + d[3]) * rum * 0.45f;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/fx/SparkGrain.h"
+
+#include <array>
+#include <cstdint>
+
+// The fixed pool of spark grains and the noise generator they share.
+class SparkPool
+{
+public:
+    static constexpr int numGrains = 64;
+
+    // Deactivates every grain. The generator runs on, so sparks after a reset
+    // do not repeat the ones before it.
+    void reset() noexcept;
+
+    // Throws up to 12 grains for a strike; grains that find no free slot are dropped.
+    void spawn (float amount, float pan, float sampleRate) noexcept;
+
+    void process (float& left, float& right) noexcept;
+
+    std::array<SparkGrain, numGrains> grains {};
+    uint32_t random = 0x12345678u;
+
+private:
+    float nextRandom() noexcept;
+};

@@ -1,0 +1,380 @@
+#include "engine/voice/ForgeVoice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float pi = 3.14159265f;
+constexpr float twoPi = 6.28318531f;
+constexpr float maxModeFraction = 0.45f; // of the sample rate: keeps every mode well below Nyquist
+constexpr int32_t glideUpdateInterval = 32;
+constexpr int32_t quietSamplesToStop = 256;
+
+void flushSubnormal (float& value) noexcept
+{
+    if (std::fpclassify (value) == FP_SUBNORMAL)
+        value = 0.0f;
+}
+} // namespace
+
+void ForgeVoice::reset() noexcept
+{
+    *this = ForgeVoice {};
+}
+
+std::span<const Partial> ForgeVoice::computePartials (int32_t material) noexcept
+{
+    switch (std::clamp (material, 0, materialCount - 1))
+    {
+        case 0:  return steelPartials;
+        case 1:  return castIronPartials;
+        case 2:  return platePartials();
+        case 3:  return pipePartials;
+        default: return chainPartials();
+    }
+}
+
+float ForgeVoice::nextUnit() noexcept
+{
+    auto x = random;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    random = x;
+    return (float) (x & 0xFFFFFFu) * (1.0f / 16777216.0f);
+}
+
+float ForgeVoice::nextBipolar() noexcept
+{
+    return 2.0f * nextUnit() - 1.0f;
+}
+
+void ForgeVoice::noteOn (const VoiceParams& newParams, bool legato) noexcept
+{
+    params = newParams;
+
+    // Spread neighbouring seeds over the whole state; xorshift must not start at 0.
+    uint32_t x = params.seed * 747796405u - 1403630843u;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    random = x | 1u;
+
+    const float sr = sampleRate;
+    const float fundamental = 440.0f * std::exp2 ((params.pitch - 69.0f) / 12.0f);
+
+    if (legato && sounding && params.glide > 0.001f)
+    {
+        // Slide the ringing modes to the new pitch while the new exciter strikes them.
+        targetFrequency = fundamental;
+        glideCoefficient = 1.0f - std::exp (-1.0f / (sr * params.glide));
+    }
+    else
+    {
+        buildModes (fundamental);
+        glideCoefficient = 0.0f;
+        glideFrequency = targetFrequency = fundamental;
+    }
+
+    // Float throughout: the lengths must land on whole numbers (0.02 × 48000 = 960, not 959).
+    const float x01 = params.hammare;
+    exciterPosition = 0;
+    switch (params.hammer)
+    {
+        case 0:  exciterLength = std::max (8, (int32_t) (((1.0f - x01) * 0.0006f + 0.0004f) * sr)); break;
+        case 1:  exciterLength = std::max (16, (int32_t) (((1.0f - x01) * 0.004f + 0.004f) * sr)); break;
+        case 2:  exciterLength = (int32_t) ((x01 * 0.03f + 0.02f) * sr); break;
+        default: exciterLength = (int32_t) (sr * params.duration) + (int32_t) (0.15f * sr); break;
+    }
+
+    bellowsNoise = 0.0f;
+    sparkNoise = 0.0f;
+    durationLeft = (int32_t) (sr * params.duration);
+
+    const float h = params.hardning;
+    hardenCountdown = h > 0.001f ? (int32_t) (((1.0f - h) * 0.2f + 0.06f) * sr) : -1;
+
+    quench = 1.0f;
+    hissAmplitude = 0.0f;
+    sounding = true;
+    quietCount = 0;
+}
+
+void ForgeVoice::buildModes (float fundamental) noexcept
+{
+    modeCount = 0;
+    buildFundamental = fundamental;
+    strikePosition = nextUnit() * 0.3f + 0.13f;
+
+    const float hammerOffset = params.hammer == 0 ? 0.15f : (params.hammer == 1 ? -0.2f : 0.0f);
+    brightness = std::clamp ((params.velocity - 0.7f) * 0.3f + hammerOffset + params.ljus, 0.0f, 1.0f);
+    brightnessExponent = (1.0f - brightness) * 1.6f;
+
+    const auto m = (size_t) std::clamp (params.material, 0, materialCount - 1);
+    baseDecay = materialDecayShort[m] * std::pow (materialDecayLong[m] / materialDecayShort[m], params.klang)
+              * (1.0f - 0.55f * params.rost);
+
+    if (m == 5 && params.chord != nullptr)
+    {
+        // Each chord note rings as five slightly stretched harmonics, the notes spread across the stereo field.
+        for (int32_t j = 0; j < params.chordSize; ++j)
+        {
+            const float noteRatio = std::exp2 ((float) params.chord[j] / 12.0f);
+            const float noteAmplitude = j == 0 ? 1.0f : 0.8f;
+            const float panOffset = (float) std::min (j, 2) * (j % 2 != 0 ? 0.35f : -0.35f) * 0.6f;
+
+            for (int32_t n = 1; n <= 5; ++n)
+            {
+                const auto fn = (float) n;
+                addMode (fn * noteRatio * (1.0f + 0.0007f * fn * fn),
+                         noteAmplitude / std::pow (fn, 1.15f),
+                         1.0f / (1.0f + 0.35f * (fn - 1.0f)),
+                         panOffset);
+            }
+        }
+    }
+    else
+    {
+        const auto partials = computePartials (params.material);
+        for (size_t i = 0; i < partials.size(); ++i)
+        {
+            const auto& partial = partials[i];
+            const float panOffset = std::min (0.25f * (float) i, 1.0f) * (i % 2 != 0 ? 0.22f : -0.22f);
+            addMode (partial.ratio, partial.amplitude, partial.decayScale, panOffset);
+        }
+    }
+
+    retune (fundamental);
+
+    // Interpolate the loudness table between its pitch breakpoints, then
+    // normalise by the total drive so dense materials are not louder.
+    const auto h = (size_t) std::clamp (params.hammer, 0, 3);
+    const float x = std::clamp ((params.pitch - 33.0f) / 12.0f, 0.0f, 4.0f);
+    const auto i = (size_t) std::min ((int32_t) x, 3);
+    const float w = x - (float) i;
+    const auto& row = voiceLoudness[m][h];
+    const float gain = row[i] + (row[i + 1] - row[i]) * w;
+
+    float driveSum = 0.0f;
+    for (int32_t k = 0; k < modeCount; ++k)
+        driveSum += drive[(size_t) k];
+
+    outputLevel = gain * params.level * 0.35f / std::max (std::sqrt (driveSum), 0.6f);
+}
+
+void ForgeVoice::addMode (float partialRatio, float amplitude, float decayScale, float panOffset) noexcept
+{
+    if (modeCount >= maxModes)
+        return;
+
+    // Rust detunes only the range test; the draw keeps the noise sequence the same either way.
+    float candidate = partialRatio * buildFundamental;
+    if (params.rost > 0.0f)
+        candidate *= 1.0f + nextBipolar() * 0.03f * params.rost;
+
+    if (candidate < 20.0f || candidate > maxModeFraction * sampleRate)
+        return;
+
+    const auto k = (size_t) modeCount;
+    ++modeCount;
+
+    ratio[k] = partialRatio;
+
+    // Where the hammer lands shapes each mode's share; dull strikes favour the low modes.
+    drive[k] = (std::abs (std::sin ((float) (k + 1) * pi * strikePosition)) * 0.45f + 0.55f)
+             * std::pow (std::max (0.5f, partialRatio), -brightnessExponent) * amplitude;
+
+    // A bright strike shortens the high modes; t is the time of a 60 dB fall.
+    const float t = std::max (0.02f, (1.0f - brightness * 0.35f * std::min (partialRatio * 0.125f, 1.0f)) * decayScale * baseDecay);
+    decay[k] = std::exp (-6.9078f / (t * sampleRate));
+
+    re[k] = 0.0f;
+    im[k] = 0.0f;
+
+    const float q = std::clamp (panOffset + params.pan, -1.0f, 1.0f);
+    gainLeft[k] = std::sqrt ((1.0f - q) * 0.5f);
+    gainRight[k] = std::sqrt ((1.0f + q) * 0.5f);
+}
+
+void ForgeVoice::retune (float fundamental) noexcept
+{
+    const float sr = sampleRate;
+    for (size_t k = 0; k < (size_t) modeCount; ++k)
+    {
+        const float w = std::min (maxModeFraction * sr, fundamental * ratio[k]) * twoPi / sr;
+        rotCos[k] = std::cos (w) * decay[k];
+        rotSin[k] = std::sin (w) * decay[k];
+    }
+}
+
+void ForgeVoice::countDownDuration() noexcept
+{
+    // Only its sign matters once the note is over; stop before it could wrap.
+    if (durationLeft > std::numeric_limits<int32_t>::min())
+        --durationLeft;
+}
+
+float ForgeVoice::exciterSample() noexcept
+{
+    const int32_t pos = exciterPosition;
+    const int32_t len = exciterLength;
+
+    if (pos >= len)
+    {
+        countDownDuration();
+        return 0.0f;
+    }
+
+    const float t = (float) pos / (float) len;
+    float value = 0.0f;
+
+    // The click and the push are divided by their length: a shorter hammer
+    // gives a taller pulse of the same area.
+    switch (params.hammer)
+    {
+        case 0:
+        {
+            const float n = nextBipolar();
+            value = (1.0f - std::cos (twoPi * t)) / (float) len * 40.0f + n * 0.25f * (1.0f - t);
+            break;
+        }
+        case 1:
+            value = std::sin (pi * t) * 1.5708f / (float) len * 40.0f;
+            break;
+        case 2:
+        {
+            const float n = nextBipolar();
+            sparkNoise += (n - sparkNoise) * 0.15f;
+            value = std::exp (-5.0f * t) * (n - sparkNoise) * 0.9f;
+            if (pos < 6)
+                value += 0.8f;
+            break;
+        }
+        default:
+        {
+            const float ts = (float) pos / sampleRate;
+            float env = std::min (ts / 0.04f, 1.0f);
+            if (ts > params.duration)
+                env *= std::exp (-(ts - params.duration) / 0.05f);
+            const float n = nextBipolar();
+            bellowsNoise += (n - bellowsNoise) * 0.2f;
+            value = bellowsNoise * env * 0.06f;
+            break;
+        }
+    }
+
+    value *= params.velocity;
+    countDownDuration();
+    exciterPosition = pos + 1;
+    return value;
+}
+
+void ForgeVoice::flushSubnormalState() noexcept
+{
+    // The engine flushes denormals on the audio thread; a voice rendered
+    // without that guard must not keep them either.
+    for (size_t k = 0; k < (size_t) maxModes; ++k)
+    {
+        flushSubnormal (re[k]);
+        flushSubnormal (im[k]);
+    }
+    flushSubnormal (hissNoise);
+    flushSubnormal (sparkNoise);
+    flushSubnormal (bellowsNoise);
+    flushSubnormal (hissAmplitude);
+}
+
+void ForgeVoice::render (float& left, float& right) noexcept
+{
+    if (! sounding)
+        return;
+
+    if (glideCoefficient > 0.0f && ++glideCounter >= glideUpdateInterval)
+    {
+        glideCounter = 0;
+        const float next = glideFrequency + (targetFrequency - glideFrequency) * std::min ((float) glideUpdateInterval * glideCoefficient, 1.0f);
+
+        // A slow glide at a high pitch can stall in float before it comes
+        // within 0.01 Hz: then it is as close as it gets, so land on the target.
+        if (! (next < glideFrequency || next > glideFrequency))
+        {
+            glideFrequency = targetFrequency;
+            glideCoefficient = 0.0f;
+        }
+        else
+        {
+            glideFrequency = next;
+            if (std::abs (glideFrequency - targetFrequency) < 0.01f)
+                glideCoefficient = 0.0f;
+        }
+        retune (glideFrequency);
+    }
+
+    const float e = exciterSample();
+
+    if (hardenCountdown > 0)
+        --hardenCountdown;
+    if (hardenCountdown == 0)
+    {
+        const float h = params.hardning;
+        quench = std::exp (-1.0f / (((1.0f - h) * 0.25f + 0.03f) * sampleRate));
+        hissAmplitude = h * 0.5f * params.velocity;
+        hardenCountdown = -1;
+    }
+
+    // Two passes with the same arithmetic in the same order: the mode updates
+    // have no dependency between modes and vectorise; the three sums then run
+    // in mode order, so the result is bit for bit that of one loop.
+    std::array<float, maxModes> out;
+    const float q = quench;
+    const size_t count = (size_t) modeCount;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const float y = im[k] * rotCos[k] + re[k] * rotSin[k];
+        re[k] = (re[k] * rotCos[k] - im[k] * rotSin[k] + e * drive[k]) * q;
+        im[k] = y * q;
+        out[k] = y;
+    }
+
+    float yL = 0.0f, yR = 0.0f, s = 0.0f;
+    for (size_t k = 0; k < count; ++k)
+    {
+        yL += out[k] * gainLeft[k];
+        yR += out[k] * gainRight[k];
+        s += std::abs (out[k]);
+    }
+
+    if (hissAmplitude > 0.0001f)
+    {
+        const float n = nextBipolar();
+        hissNoise += (n - hissNoise) * 0.55f;
+        const float spike = nextUnit() < 0.004f ? 3.0f : 1.0f;
+        const float hiss = (n - hissNoise) * hissAmplitude * spike * 0.25f;
+        hissAmplitude *= 0.99985f;
+        yL += (1.0f - params.pan) * hiss * 0.7f;
+        yR += (1.0f + params.pan) * hiss * 0.7f;
+    }
+
+    loudness = loudness * 0.999f + s * 0.001f;
+
+    left += outputLevel * yL;
+    right += outputLevel * yR;
+
+    if (exciterPosition >= exciterLength && durationLeft <= 0 && s < 0.00002f && hissAmplitude < 0.0001f)
+    {
+        if (++quietCount > quietSamplesToStop)
+        {
+            sounding = false;
+            loudness = 0.0f;
+            flushSubnormalState();
+        }
+    }
+    else
+    {
+        quietCount = 0;
+    }
+}
