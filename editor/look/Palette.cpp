@@ -1,14 +1,15 @@
 #include "editor/look/Palette.h"
 
 #include "editor/texts/Texts.h"
+#include "engine/params/ParamSnapshot.h"
 
 #include <array>
 #include <cmath>
 
 juce::Colour smithColour (int32_t smith)
 {
-    static const std::array<juce::Colour, 4> colours { palette::accent, palette::amber, palette::paleGold, palette::steel };
-    return colours[(size_t) juce::jlimit (0, 3, (int) smith)];
+    static const std::array<juce::Colour, numSmiths> colours { palette::accent, palette::amber, palette::paleGold, palette::steel };
+    return colours[(size_t) juce::jlimit (0, numSmiths - 1, (int) smith)];
 }
 
 juce::Colour heatColour (float t)
@@ -25,8 +26,8 @@ juce::Colour heatColour (float t)
 
 float ringRadiusFactor (int32_t ring)
 {
-    static constexpr std::array<float, 4> factors { 1.0f, 0.79f, 0.58f, 0.37f };
-    return factors[(size_t) juce::jlimit (0, 3, (int) ring)];
+    static constexpr std::array<float, numSmiths> factors { 1.0f, 0.79f, 0.58f, 0.37f };
+    return factors[(size_t) juce::jlimit (0, numSmiths - 1, (int) ring)];
 }
 
 void drawSection (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title, const juce::String& subtitle)

@@ -1,5 +1,7 @@
 #include "engine/fx/SubOscillator.h"
 
+#include "engine/DspConstants.h"
+
 #include <cmath>
 
 void SubOscillator::reset() noexcept
@@ -26,7 +28,7 @@ void SubOscillator::trigger (float f0, float velocity, float klang, float sample
 
 float SubOscillator::process (float sub, double sampleRate) noexcept
 {
-    if (! (sub > 0.001f && amplitude > 1e-5f))
+    if (! (sub > offThreshold && amplitude > 1e-5f))
         return 0.0f;
 
     frequency += (target - frequency) * 0.002f;
