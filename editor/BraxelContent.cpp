@@ -5,14 +5,10 @@
 #include "engine/BraxelProcessor.h"
 #include "engine/params/ChoiceLists.h"
 #include "engine/state/FactoryPresets.h"
+#include "engine/Utf8.h"
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
 // A parameter-bound knob of the global sections; a transparent fill keeps the
 // look-and-feel's own colour.
 struct KnobSpec

@@ -105,7 +105,8 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
     // events may press mid-block, only chooses between the two.
     std::array<std::array<StepGrid, 2>, numSmiths> grids;
     for (int32_t s = 0; s < numSmiths; ++s)
-        grids[(size_t) s] = { makeStepGrid (snap, stepBeats (snap, s, false)), makeStepGrid (snap, stepBeats (snap, s, true)) };
+        grids[(size_t) s] = { makeStepGrid (snap, stepBeats (snap, s, false)),
+                              makeStepGrid (snap, stepBeats (snap, s, true)) };
 
     int nextEvent = 0;
     for (int i = 0; i < numSamples; ++i)

@@ -1,5 +1,6 @@
 #include "editor/look/Palette.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/texts/Texts.h"
 #include "engine/params/ParamSnapshot.h"
 
@@ -8,7 +9,8 @@
 
 juce::Colour smithColour (int32_t smith)
 {
-    static const std::array<juce::Colour, numSmiths> colours { palette::accent, palette::amber, palette::paleGold, palette::steel };
+    static const std::array<juce::Colour, numSmiths> colours { palette::accent, palette::amber, palette::paleGold,
+                                                               palette::steel };
     return colours[(size_t) juce::jlimit (0, numSmiths - 1, (int) smith)];
 }
 
@@ -50,13 +52,13 @@ void drawSection (juce::Graphics& g, juce::Rectangle<int> area, const juce::Stri
                                      juce::jmin (juce::jmax (area.getHeight() - 16, 0), 16));
 
     g.setColour (palette::text);
-    g.setFont (juce::Font (juce::FontOptions ({}, 13.0f, juce::Font::bold)));
+    g.setFont (boldFont (13.0f));
     g.drawText (tr (title), line, juce::Justification::centredLeft, true);
 
     if (subtitle.isNotEmpty())
     {
         g.setColour (palette::dimText);
-        g.setFont (juce::Font (juce::FontOptions ({}, 10.0f, juce::Font::plain)));
+        g.setFont (plainFont (10.0f));
         g.drawText (tr (subtitle), line, juce::Justification::centredRight, true);
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/panels/RingView.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/params/ChoiceLists.h"
@@ -7,6 +8,7 @@
 #include "engine/sequencer/GestureNote.h"
 #include "engine/sequencer/HitDecision.h"
 #include "engine/params/ParameterIds.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +16,6 @@
 namespace
 {
 constexpr float flashFallPerSecond = 3.0f;
-
-juce::Font boldFont (float height)
-{
-    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::bold));
-}
-
-juce::Font plainFont (float height)
-{
-    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::plain));
-}
 
 void fillDisc (juce::Graphics& g, juce::Point<float> centre, float diameter)
 {
@@ -40,13 +32,13 @@ juce::String badgeWord (int32_t gestureNote, bool harda)
 {
     switch (gestureNote)
     {
-        case gestureBarsOnly: return juce::String::fromUTF8 ("SL\xc3\x84" "CK");
+        case gestureBarsOnly: return utf8 ("SLÄCK");
         case gestureDoubleSpeed: return "STORM";
-        case gestureGlow: return juce::String::fromUTF8 ("\xc3\x84SSJAN");
-        case gestureHarden: return juce::String::fromUTF8 ("H\xc3\x84RDNING");
+        case gestureGlow: return utf8 ("ÄSSJAN");
+        case gestureHarden: return utf8 ("HÄRDNING");
         default: break;
     }
-    return harda ? juce::String::fromUTF8 ("H\xc3\x84RDAD") : juce::String();
+    return harda ? utf8 ("HÄRDAD") : juce::String();
 }
 } // namespace
 
@@ -55,8 +47,8 @@ RingView::RingView (BraxelProcessor& processorToShow)
 {
     // Reserved once, so throwing sparks on the timer never reallocates.
     sparks.reserve (maxSparks);
-    setTooltip (tr (juce::String::fromUTF8 ("Klicka p\xc3\xa5 en ring f\xc3\xb6r att v\xc3\xa4lja smed. "
-                                            "Dra runt f\xc3\xb6r att vrida, rulla f\xc3\xb6r fler eller f\xc3\xa4rre slag")));
+    setTooltip (tr (utf8 ("Klicka på en ring för att välja smed. "
+                                            "Dra runt för att vrida, rulla för fler eller färre slag")));
 }
 
 RingView::~RingView() = default;
@@ -279,7 +271,7 @@ void RingView::paint (juce::Graphics& g)
         const int strip = std::min (getHeight(), 16);
         g.setColour (palette::dimText);
         g.setFont (plainFont (10.5f));
-        g.drawText (tr (juce::String::fromUTF8 ("Starta transporten s\xc3\xa5 b\xc3\xb6rjar smederna sl\xc3\xa5")),
+        g.drawText (tr (utf8 ("Starta transporten så börjar smederna slå")),
                     juce::Rectangle<float> (0.0f, (float) (getHeight() - strip), (float) getWidth(), (float) strip),
                     juce::Justification::centred, true);
     }

@@ -7,11 +7,17 @@ namespace
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
 // Linear and continuous: JUCE's (min, max) constructor would snap to 0.01.
-juce::NormalisableRange<float> linear (float min, float max) { return { min, max, 0.0f, 1.0f }; }
+juce::NormalisableRange<float> linear (float min, float max)
+{
+    return { min, max, 0.0f, 1.0f };
+}
 
 // The smith picker's items exist only for its one parameter; the editor
 // builds its own.
-juce::StringArray smithNumberNames() { return { "Smed 1", "Smed 2", "Smed 3", "Smed 4" }; }
+juce::StringArray smithNumberNames()
+{
+    return { "Smed 1", "Smed 2", "Smed 3", "Smed 4" };
+}
 
 template <typename Row>
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const Row& row, const juce::String& id,

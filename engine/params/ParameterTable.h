@@ -27,27 +27,29 @@ enum class ParamKind
 // finite (or, for whole numbers, absurdly large) keeps the field's fresh value.
 enum class Reading
 {
-    flag,           // above 0.5
-    whole,          // nearest whole number, halves away from zero
-    wholeInRange,   // whole, then clamped to the parameter's range
-    hitsOfSteps,    // whole, then clamped to 0..the smith's clamped steps
-    index,          // truncated toward zero, as a choice index is taken
-    indexInRange,   // truncated, then clamped to the parameter's range
-    barsOfPeriod,   // truncated, clamped, then mapped to bars
-    real,           // as it is
-    gainOfDecibels  // decibels to a linear gain
+    flag,          // above 0.5
+    whole,         // nearest whole number, halves away from zero
+    wholeInRange,  // whole, then clamped to the parameter's range
+    hitsOfSteps,   // whole, then clamped to 0..the smith's clamped steps
+    index,         // truncated toward zero, as a choice index is taken
+    indexInRange,  // truncated, then clamped to the parameter's range
+    barsOfPeriod,  // truncated, clamped, then mapped to bars
+    real,          // as it is
+    gainOfDecibels // decibels to a linear gain
 };
 
 template <typename Record>
 using FieldOf = std::variant<bool Record::*, int32_t Record::*, float Record::*>;
 
 // A preset either stores the value, switches the parameter off or leaves it alone.
-struct KeptByPresets {};
-struct OffInPresets {};
+struct KeptByPresets
+{};
+struct OffInPresets
+{};
 template <typename Record>
 using PresetFieldOf = std::variant<KeptByPresets, OffInPresets, bool Record::*, int32_t Record::*, float Record::*>;
 
-using ChoiceListFunction = const juce::StringArray& (*)();
+using ChoiceListFunction = const juce::StringArray& (*) ();
 using ValueTextFunction = juce::String (*) (float, int);
 
 // `name` is the host name (after "Smed n " for a smith parameter); `defaults`

@@ -59,8 +59,8 @@ void expectConsistent (const Row& row)
         EXPECT_EQ (row.valueText, nullptr);
     }
 
-    const bool stored = ! std::holds_alternative<KeptByPresets> (row.preset)
-                        && ! std::holds_alternative<OffInPresets> (row.preset);
+    const bool stored =
+        ! std::holds_alternative<KeptByPresets> (row.preset) && ! std::holds_alternative<OffInPresets> (row.preset);
     if (stored)
     {
         const bool presetFlag = std::holds_alternative<bool Preset::*> (row.preset);
@@ -125,15 +125,16 @@ TEST (ParameterTable, PresetsStoreEverySmithValueAndLeaveOnlyTheirOwnGlobalsAlon
                       || std::holds_alternative<OffInPresets> (row.preset))
             << row.id;
 
-    const std::map<std::string, std::string> special { { "keys", "kept" }, { "spel", "kept" }, { "volym", "kept" },
-                                                       { "harda", "off" } };
+    const std::map<std::string, std::string> special {
+        { "keys", "kept" }, { "spel", "kept" }, { "volym", "kept" }, { "harda", "off" }
+    };
     for (const auto& row : globalParams)
     {
         const auto it = special.find (row.id);
         const auto expected = it == special.end() ? std::string ("stored") : it->second;
-        const auto actual = std::holds_alternative<KeptByPresets> (row.preset) ? "kept"
+        const auto actual = std::holds_alternative<KeptByPresets> (row.preset)  ? "kept"
                             : std::holds_alternative<OffInPresets> (row.preset) ? "off"
-                                                                                 : "stored";
+                                                                                : "stored";
         EXPECT_EQ (actual, expected) << row.id;
     }
 }
