@@ -81,7 +81,7 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     addAndMakeVisible (ringView);
     ringView.onSelect = [this] (int index) { selectSmith (index); };
 
-    for (int32_t i = 0; i < 4; ++i)
+    for (int32_t i = 0; i < numSmiths; ++i)
     {
         auto& row = rows[(size_t) i];
         row = std::make_unique<RingRow> (processor, i);

@@ -18,7 +18,7 @@ MidiDrag::MidiDrag (BraxelProcessor& processorToExport)
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     setTooltip (tr (utf8 ("Dra in ringarnas mönster (4 takter MIDI, ett spår per smed) "
-                                            "i Bitwig och spela dem med vilken synt som helst")));
+                          "i Bitwig och spela dem med vilken synt som helst")));
 }
 
 MidiDrag::~MidiDrag() = default;

@@ -48,7 +48,7 @@ RingView::RingView (BraxelProcessor& processorToShow)
     // Reserved once, so throwing sparks on the timer never reallocates.
     sparks.reserve (maxSparks);
     setTooltip (tr (utf8 ("Klicka på en ring för att välja smed. "
-                                            "Dra runt för att vrida, rulla för fler eller färre slag")));
+                          "Dra runt för att vrida, rulla för fler eller färre slag")));
 }
 
 RingView::~RingView() = default;

@@ -55,8 +55,7 @@ SmedEditor::SmedEditor (BraxelProcessor& processorToUse)
     rateBox.addItemList (rateNames(), 1);
     teamBox.addItemList (teamNames(), 1);
     rateBox.setTooltip (tr (utf8 ("Hur fort smeden slår")));
-    teamBox.setTooltip (tr (utf8 ("Smeder i samma lag turas om att slå, som två smeder vid samma stä"
-                                  "d")));
+    teamBox.setTooltip (tr (utf8 ("Smeder i samma lag turas om att slå, som två smeder vid samma städ")));
 
     addAndMakeVisible (rateBox);
     addAndMakeVisible (teamBox);

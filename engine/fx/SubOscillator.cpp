@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+// The sub has always turned its double phase with 2 pi cut to ten digits;
+// the output is bit-exact, so it keeps that value rather than twoPi.
+static constexpr double subTwoPi = 6.283185307;
+
 void SubOscillator::reset() noexcept
 {
     phase = 0.0;
@@ -35,7 +39,7 @@ float SubOscillator::process (float sub, double sampleRate) noexcept
     phase += (double) frequency / sampleRate;
     if (phase >= 1.0)
         phase -= 1.0;
-    const float out = (float) std::sin (phase * 6.283185307) * amplitude * sub * 0.5f;
+    const float out = (float) std::sin (phase * subTwoPi) * amplitude * sub * 0.5f;
     amplitude *= decay;
     return out;
 }
