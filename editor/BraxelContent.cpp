@@ -5,14 +5,10 @@
 #include "engine/BraxelProcessor.h"
 #include "engine/params/ChoiceLists.h"
 #include "engine/state/FactoryPresets.h"
+#include "engine/Utf8.h"
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
 // A parameter-bound knob of the global sections; a transparent fill keeps the
 // look-and-feel's own colour.
 struct KnobSpec
@@ -85,7 +81,7 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     addAndMakeVisible (ringView);
     ringView.onSelect = [this] (int index) { selectSmith (index); };
 
-    for (int32_t i = 0; i < 4; ++i)
+    for (int32_t i = 0; i < numSmiths; ++i)
     {
         auto& row = rows[(size_t) i];
         row = std::make_unique<RingRow> (processor, i);

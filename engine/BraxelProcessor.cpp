@@ -11,6 +11,8 @@
 #include "engine/Transport.h"
 
 #include <cmath>
+#include <optional>
+#include <variant>
 
 BraxelProcessor::BraxelProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -95,6 +97,25 @@ void BraxelProcessor::setParameterValue (const juce::String& id, float value)
     parameter->endChangeGesture();
 }
 
+namespace
+{
+// The raw value a preset stores in `field` of `record`; nothing for a
+// parameter that presets leave alone.
+template <typename Record, typename Field>
+std::optional<float> presetValue (const Record& record, const Field& field)
+{
+    if (std::holds_alternative<KeptByPresets> (field))
+        return std::nullopt;
+    if (std::holds_alternative<OffInPresets> (field))
+        return 0.0f;
+    if (const auto* flag = std::get_if<bool Record::*> (&field))
+        return record.**flag ? 1.0f : 0.0f;
+    if (const auto* number = std::get_if<int32_t Record::*> (&field))
+        return (float) (record.**number);
+    return record.**std::get_if<float Record::*> (&field);
+}
+} // namespace
+
 void BraxelProcessor::applyPreset (int index)
 {
     const auto& presets = factoryPresets();
@@ -103,50 +124,13 @@ void BraxelProcessor::applyPreset (int index)
     const auto& preset = presets[(size_t) index];
 
     for (int n = 0; n < numSmiths; ++n)
-    {
-        const auto& s = preset.smiths[(size_t) n];
-        const auto set = [this, n] (const char* suffix, float value) {
-            setParameterValue (smithParamId (n, suffix), value);
-        };
-        set ("on", s.on ? 1.0f : 0.0f);
-        set ("steg", (float) s.steg);
-        set ("slag", (float) s.slag);
-        set ("vrid", (float) s.vrid);
-        set ("takt", (float) s.takt);
-        set ("mat", (float) s.mat);
-        set ("ham", (float) s.ham);
-        set ("toner", (float) s.toner);
-        set ("omf", (float) s.omf);
-        set ("okt", (float) s.okt);
-        set ("klang", s.klang);
-        set ("ljus", s.ljus);
-        set ("studs", s.studs);
-        set ("kedja", s.kedja);
-        set ("lag", (float) s.lag);
-        set ("glid", s.glid);
-        set ("pan", s.pan);
-        set ("niva", s.niva);
-    }
+        for (const auto& row : smithParams)
+            if (const auto value = presetValue (preset.smiths[(size_t) n], row.preset))
+                setParameterValue (smithParamId (n, row.id), *value);
 
-    setParameterValue ("skala", (float) preset.skala);
-    setParameterValue ("grund", (float) preset.grund);
-    setParameterValue ("ackord", (float) preset.ackord);
-    setParameterValue ("ettan", (float) preset.ettan);
-    setParameterValue ("seed", (float) preset.seed);
-    setParameterValue ("dejavu", preset.dejavu);
-    setParameterValue ("kaos", preset.kaos);
-    // A preset is heard as stored, so a frozen loop from before must not hold it.
-    setParameterValue ("harda", 0.0f);
-    setParameterValue ("sympati", preset.sympati);
-    setParameterValue ("gnistor", preset.gnistor);
-    setParameterValue ("hardning", preset.hardning);
-    setParameterValue ("rost", preset.rost);
-    setParameterValue ("sub", preset.sub);
-    setParameterValue ("hammare", preset.hammare);
-    setParameterValue ("glod", preset.glod);
-    setParameterValue ("eko", preset.eko);
-    setParameterValue ("ekotid", (float) preset.ekotid);
-    setParameterValue ("rum", preset.rum);
+    for (const auto& row : globalParams)
+        if (const auto value = presetValue (preset, row.preset))
+            setParameterValue (row.id, *value);
 
     currentPreset.exchange (index);
 }

@@ -1,9 +1,11 @@
 #include "engine/ForgeEngine.h"
 
+#include "engine/sequencer/GestureNote.h"
 #include "engine/sequencer/Hash.h"
 #include "engine/sequencer/HitDecision.h"
 #include "engine/sequencer/MusicalTables.h"
 #include "engine/sequencer/NoteChoice.h"
+#include "engine/DspConstants.h"
 #include "engine/SoftClip.h"
 
 #include <algorithm>
@@ -14,15 +16,11 @@ namespace
 {
 constexpr int64_t noStep = std::numeric_limits<int64_t>::min();
 constexpr std::array<float, 4> sparkFactorByHammer { 1.0f, 0.25f, 1.2f, 0.1f };
-constexpr int gestureBarsOnly = 24;
-constexpr int gestureDoubleSpeed = 25;
-constexpr int gestureGlow = 26;
-constexpr int gestureHarden = 27;
 constexpr int firstKeyboardNote = 36;
 
 const SmithSettings& settingsOf (const ParamSnapshot& snap, int32_t smith) noexcept
 {
-    return snap.smiths[(size_t) std::clamp (smith, 0, 3)];
+    return snap.smiths[(size_t) std::clamp (smith, 0, numSmiths - 1)];
 }
 
 // Keeps a float-to-integer conversion defined for any value.
@@ -105,12 +103,10 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
 
     // The step grids hold for the whole block; the double-speed key, which
     // events may press mid-block, only chooses between the two.
-    std::array<std::array<StepGrid, 2>, 4> grids;
-    for (size_t s = 0; s < grids.size(); ++s)
-    {
-        const double stepBeats = rateBeats (snap.smiths[s].takt);
-        grids[s] = { makeStepGrid (snap, stepBeats), makeStepGrid (snap, stepBeats * 0.5) };
-    }
+    std::array<std::array<StepGrid, 2>, numSmiths> grids;
+    for (int32_t s = 0; s < numSmiths; ++s)
+        grids[(size_t) s] = { makeStepGrid (snap, stepBeats (snap, s, false)),
+                              makeStepGrid (snap, stepBeats (snap, s, true)) };
 
     int nextEvent = 0;
     for (int i = 0; i < numSamples; ++i)
@@ -124,7 +120,7 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
         if (isPlaying)
         {
             const double p = static_cast<double> (i) * beatsPerSample + ppq;
-            for (int32_t s = 0; s < 4; ++s)
+            for (int32_t s = 0; s < numSmiths; ++s)
                 runStepClock (s, snap, grids[(size_t) s][heldKeys[gestureDoubleSpeed] ? 1 : 0], p, beatsPerSample);
         }
 
@@ -209,7 +205,7 @@ void ForgeEngine::applyEvent (const NoteEvent& e, const ParamSnapshot& snap) noe
 
 void ForgeEngine::playKey (int32_t note, float velocity, const ParamSnapshot& snap) noexcept
 {
-    const auto smith = std::clamp (snap.spel, 0, 3);
+    const auto smith = std::clamp (snap.spel, 0, numSmiths - 1);
     const auto v = std::clamp (velocity, 0.3f, 1.0f);
     const auto params = makeVoiceParams (smith, static_cast<float> (note), v, snap, 0.25f);
 
@@ -317,7 +313,7 @@ int32_t ForgeEngine::chooseVoice (int32_t smith) const noexcept
 void ForgeEngine::strike (int32_t smith, float pitch, float velocity, int32_t loopIndex, const ParamSnapshot& snap,
                           float stepSamples, bool fromSequencer) noexcept
 {
-    smith = std::clamp (smith, 0, 3);
+    smith = std::clamp (smith, 0, numSmiths - 1);
     const auto& s = snap.smiths[(size_t) smith];
 
     const float duration = static_cast<float> (static_cast<double> (stepSamples) / sampleRate) * (s.klang * 1.4f + 0.6f);
@@ -325,7 +321,7 @@ void ForgeEngine::strike (int32_t smith, float pitch, float velocity, int32_t lo
 
     bool legato = false;
     int32_t index = 0;
-    if (s.glid > 0.001f && lastVoice[(size_t) smith] >= 0)
+    if (s.glid > offThreshold && lastVoice[(size_t) smith] >= 0)
     {
         index = lastVoice[(size_t) smith];
         legato = true;
@@ -368,7 +364,7 @@ void ForgeEngine::strike (int32_t smith, float pitch, float velocity, int32_t lo
         queue ({ sampleCount + static_cast<int64_t> (t), smith, pitch, v, stepSamples });
     }
 
-    if (s.kedja > 0.001f)
+    if (s.kedja > offThreshold)
     {
         const auto next = (smith + 1) % 4;
         const auto chainKey = hashKey (sampleCount >> 8);
@@ -400,7 +396,7 @@ void ForgeEngine::releasePending (const ParamSnapshot& snap) noexcept
         }
         const auto due = pending[(size_t) i];
         pending[(size_t) i] = pending[(size_t) --pendingCount];
-        const auto smith = std::clamp (due.smith, 0, 3);
+        const auto smith = std::clamp (due.smith, 0, numSmiths - 1);
         if (snap.smiths[(size_t) smith].on)
             strike (smith, due.pitch, due.velocity, -1, snap, due.stepSamples, false);
     }

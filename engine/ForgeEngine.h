@@ -45,10 +45,10 @@ public:
                                  float duration) const noexcept;
 
     // Published to the editor.
-    std::array<std::atomic<uint32_t>, 4> hitCount {};
+    std::array<std::atomic<uint32_t>, numSmiths> hitCount {};
     // Written on the audio thread, read by the editor: relaxed atomics.
-    std::array<std::atomic<int32_t>, 4> lastNote {};
-    std::array<int32_t, 4> lastLoopIndex {};
+    std::array<std::atomic<int32_t>, numSmiths> lastNote {};
+    std::array<int32_t, numSmiths> lastLoopIndex {};
     std::atomic<double> position { 0.0 };
     std::atomic<double> tempo { 120.0 };
     std::atomic<bool> playing { false };
@@ -58,9 +58,9 @@ public:
 
     double sampleRate = 48000.0;
     std::array<ForgeVoice, numVoices> voices {};
-    std::array<int32_t, 4> lastVoice { -1, -1, -1, -1 };
-    std::array<int64_t, 4> lastStep {};
-    std::array<int64_t, 4> lastPeriod {};
+    std::array<int32_t, numSmiths> lastVoice { -1, -1, -1, -1 };
+    std::array<int64_t, numSmiths> lastStep {};
+    std::array<int64_t, numSmiths> lastPeriod {};
     std::array<PendingStrike, maxPending> pending {};
     int32_t pendingCount = 0;
     int64_t sampleCount = 0;

@@ -1,5 +1,6 @@
 #include "editor/controls/DiceButton.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 
@@ -54,7 +55,7 @@ void DiceButton::paintButton (juce::Graphics& g, bool highlighted, bool pressed)
         g.drawRoundedRectangle (frame, 4.0f, 1.0f);
 
         g.setColour (palette::text);
-        g.setFont (juce::Font (juce::FontOptions ({}, 12.5f, juce::Font::bold)));
+        g.setFont (boldFont (12.5f));
         g.drawText (tr (label), juce::Rectangle<float> (frameH + 1.0f, 1.0f, juce::jmax (frameW - frameH, 0.0f), frameH),
                     juce::Justification::centred, true);
 

@@ -1,5 +1,6 @@
 #include "editor/controls/Knob.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 
@@ -49,11 +50,11 @@ void Knob::paint (juce::Graphics& g)
     const auto captionHeight = juce::jmin (strip, 12);
 
     g.setColour (palette::dimText);
-    g.setFont (juce::Font (juce::FontOptions ({}, 9.5f, juce::Font::plain)));
+    g.setFont (plainFont (9.5f));
     g.drawText (tr (label), 0, top, width, captionHeight, juce::Justification::centred, true);
 
     g.setColour (palette::text);
-    g.setFont (juce::Font (juce::FontOptions ({}, 11.0f, juce::Font::bold)));
+    g.setFont (boldFont (11.0f));
     g.drawText (slider.getTextFromValue (slider.getValue()), 0, top + captionHeight, width, strip - captionHeight,
                 juce::Justification::centred, true);
 }

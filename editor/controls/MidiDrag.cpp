@@ -1,13 +1,15 @@
 #include "editor/controls/MidiDrag.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
+#include "engine/Utf8.h"
 
 namespace
 {
 juce::String dragLabel()
 {
-    return juce::String::fromUTF8 ("DRA MIDI \xe2\x86\x93");
+    return utf8 ("DRA MIDI ↓");
 }
 } // namespace
 
@@ -15,8 +17,8 @@ MidiDrag::MidiDrag (BraxelProcessor& processorToExport)
     : processor (processorToExport)
 {
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    setTooltip (tr (juce::String::fromUTF8 ("Dra in ringarnas m\xc3\xb6nster (4 takter MIDI, ett sp\xc3\xa5r per smed) "
-                                            "i Bitwig och spela dem med vilken synt som helst")));
+    setTooltip (tr (utf8 ("Dra in ringarnas mönster (4 takter MIDI, ett spår per smed) "
+                          "i Bitwig och spela dem med vilken synt som helst")));
 }
 
 MidiDrag::~MidiDrag() = default;
@@ -87,6 +89,6 @@ void MidiDrag::paintLook (juce::Graphics& g, bool hovered)
     g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
     g.setColour (palette::text);
-    g.setFont (juce::Font (juce::FontOptions (juce::String(), 12.0f, juce::Font::bold)));
+    g.setFont (boldFont (12.0f));
     g.drawText (tr (dragLabel()), r, juce::Justification::centred, true);
 }

@@ -1,5 +1,6 @@
 #include "editor/controls/SprakKnapp.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/texts/Texts.h"
 
 namespace sprak
@@ -22,7 +23,7 @@ void Knapp::paintButton (juce::Graphics& g, bool highlighted, bool)
     g.setColour (highlighted ? activeColour.withAlpha (0.7f) : outlineColour);
     g.drawRoundedRectangle (0.5f, 0.5f, w, h, 3.0f, 1.0f);
 
-    g.setFont (juce::Font (juce::FontOptions ({}, juce::jmin (h * 0.72f, 11.0f), juce::Font::bold)));
+    g.setFont (boldFont (juce::jmin (h * 0.72f, 11.0f)));
 
     const auto half = w * 0.5f;
     g.setColour (english ? inactiveColour : activeColour);

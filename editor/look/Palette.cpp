@@ -1,14 +1,17 @@
 #include "editor/look/Palette.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/texts/Texts.h"
+#include "engine/params/ParamSnapshot.h"
 
 #include <array>
 #include <cmath>
 
 juce::Colour smithColour (int32_t smith)
 {
-    static const std::array<juce::Colour, 4> colours { palette::accent, palette::amber, palette::paleGold, palette::steel };
-    return colours[(size_t) juce::jlimit (0, 3, (int) smith)];
+    static const std::array<juce::Colour, numSmiths> colours { palette::accent, palette::amber, palette::paleGold,
+                                                               palette::steel };
+    return colours[(size_t) juce::jlimit (0, numSmiths - 1, (int) smith)];
 }
 
 juce::Colour heatColour (float t)
@@ -25,8 +28,8 @@ juce::Colour heatColour (float t)
 
 float ringRadiusFactor (int32_t ring)
 {
-    static constexpr std::array<float, 4> factors { 1.0f, 0.79f, 0.58f, 0.37f };
-    return factors[(size_t) juce::jlimit (0, 3, (int) ring)];
+    static constexpr std::array<float, numSmiths> factors { 1.0f, 0.79f, 0.58f, 0.37f };
+    return factors[(size_t) juce::jlimit (0, numSmiths - 1, (int) ring)];
 }
 
 void drawSection (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title, const juce::String& subtitle)
@@ -49,13 +52,13 @@ void drawSection (juce::Graphics& g, juce::Rectangle<int> area, const juce::Stri
                                      juce::jmin (juce::jmax (area.getHeight() - 16, 0), 16));
 
     g.setColour (palette::text);
-    g.setFont (juce::Font (juce::FontOptions ({}, 13.0f, juce::Font::bold)));
+    g.setFont (boldFont (13.0f));
     g.drawText (tr (title), line, juce::Justification::centredLeft, true);
 
     if (subtitle.isNotEmpty())
     {
         g.setColour (palette::dimText);
-        g.setFont (juce::Font (juce::FontOptions ({}, 10.0f, juce::Font::plain)));
+        g.setFont (plainFont (10.0f));
         g.drawText (tr (subtitle), line, juce::Justification::centredRight, true);
     }
 }

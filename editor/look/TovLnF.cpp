@@ -1,14 +1,8 @@
 #include "editor/look/TovLnF.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 
-namespace
-{
-juce::Font boldFont (float height)
-{
-    return juce::Font (juce::FontOptions ({}, height, juce::Font::bold));
-}
-} // namespace
 
 TovLnF::TovLnF()
 {
@@ -71,7 +65,7 @@ juce::Font TovLnF::getTextButtonFont (juce::TextButton&, int buttonHeight)
 
 juce::Font TovLnF::getPopupMenuFont()
 {
-    return juce::Font (juce::FontOptions ({}, 14.0f, juce::Font::plain));
+    return plainFont (14.0f);
 }
 
 void TovLnF::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)

@@ -1,7 +1,9 @@
 #include "editor/panels/AboutOverlay.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
+#include "engine/Utf8.h"
 
 namespace
 {
@@ -14,28 +16,19 @@ constexpr int storyMaxHeight = 322;
 // wording (spaces and line breaks included) must match it exactly; the club's
 // name and the product name are never translated.
 constexpr const char* storyOpening =
-    "Ljudet kommer fr\xc3\xa5n ett gammalt b\xc3\xa5tvarv vid kusten, d\xc3\xa4r vi fick l\xc3\xa5na verkstaden av ";
-constexpr const char* storyClub = "B\xc3\xa5tklubben K\xc3\xb6lsvinet";
+    "Ljudet kommer från ett gammalt båtvarv vid kusten, där vi fick låna verkstaden av ";
+constexpr const char* storyClub = "Båtklubben Kölsvinet";
 constexpr const char* storyMiddle =
     ".\n\n"
-    "Mellan skroven stod en riktig \xc3\xa4ssja, ett st\xc3\xa4" "d och hyllor fulla av kedjor, r\xc3\xb6r och gammal "
-    "pl\xc3\xa5t. Vi spelade in varje bit, slag f\xc3\xb6r slag, tills hela varvet l\xc3\xa4t som ett slagverk.\n\n"
-    "Sedan st\xc3\xa4mde vi metallen, l\xc3\xa4t den ringa ut i l\xc3\xa5nga rader och byggde allt annat runt klangen.\n\n";
+    "Mellan skroven stod en riktig ässja, ett städ och hyllor fulla av kedjor, rör och gammal "
+    "plåt. Vi spelade in varje bit, slag för slag, tills hela varvet lät som ett slagverk.\n\n"
+    "Sedan stämde vi metallen, lät den ringa ut i långa rader och byggde allt annat runt klangen.\n\n";
 constexpr const char* storyProduct = "BRAXEL";
 // The leading space is not part of the table's key; tr() keeps it.
 constexpr const char* storyClosing =
-    " \xc3\xa4r smedjan i TRUMSALONGEN-familjen: fyra smeder som sl\xc3\xa5r skeva euklidiska m\xc3\xb6nster "
-    "p\xc3\xa5 gl\xc3\xb6" "dande metall, aldrig riktigt i takt men alltid p\xc3\xa5 ettan.";
+    " är smedjan i TRUMSALONGEN-familjen: fyra smeder som slår skeva euklidiska mönster "
+    "på glödande metall, aldrig riktigt i takt men alltid på ettan.";
 
-juce::Font plainFont (float height)
-{
-    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::plain));
-}
-
-juce::Font boldFont (float height)
-{
-    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::bold));
-}
 } // namespace
 
 AboutOverlay::AboutOverlay (const juce::String& titleText, const juce::String& subtitleText)
@@ -70,7 +63,7 @@ juce::AttributedString AboutOverlay::makeStory()
 void AboutOverlay::appendSegment (juce::AttributedString& story, const char* utf8Text, bool bold,
                                   const juce::Font& plain, const juce::Font& boldStory)
 {
-    story.append (tr (juce::String::fromUTF8 (utf8Text)),
+    story.append (tr (utf8 (utf8Text)),
                   bold ? boldStory : plain,
                   bold ? palette::accent : palette::text);
 }
@@ -120,7 +113,7 @@ void AboutOverlay::paint (juce::Graphics& g)
 
     g.setColour (palette::text);
     g.setFont (boldFont (24.0f));
-    g.drawText (tr (juce::String::fromUTF8 ("Byggt i ett b\xc3\xa5tvarv.")), x0, cy + 128, columnWidth, 30,
+    g.drawText (tr (utf8 ("Byggt i ett båtvarv.")), x0, cy + 128, columnWidth, 30,
                 juce::Justification::centredLeft, true);
 
     juce::TextLayout layout;
@@ -131,6 +124,6 @@ void AboutOverlay::paint (juce::Graphics& g)
     const juce::Rectangle<int> footer (x0, cy + 480, columnWidth, 18);
     g.setColour (palette::dimText);
     g.setFont (plainFont (10.5f));
-    g.drawText (title + tr (juce::String::fromUTF8 ("  \xc2\xb7  ")) + subtitle, footer, juce::Justification::centredLeft, true);
-    g.drawText (tr (juce::String::fromUTF8 ("Klicka f\xc3\xb6r att st\xc3\xa4nga")), footer, juce::Justification::centredRight, true);
+    g.drawText (title + tr (utf8 ("  ·  ")) + subtitle, footer, juce::Justification::centredLeft, true);
+    g.drawText (tr (utf8 ("Klicka för att stänga")), footer, juce::Justification::centredRight, true);
 }

@@ -1,5 +1,6 @@
 #include "editor/panels/RingRow.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-juce::FontOptions boldFont (float height)
-{
-    return juce::FontOptions (juce::String(), height, juce::Font::bold);
-}
-
 void fillBox (juce::ComboBox& box, const juce::StringArray& items, juce::Colour arrow)
 {
     box.addItemList (items, 1);

@@ -1,10 +1,14 @@
 #include "editor/panels/RingView.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/params/ChoiceLists.h"
+#include "engine/sequencer/FloorMod.h"
+#include "engine/sequencer/GestureNote.h"
 #include "engine/sequencer/HitDecision.h"
 #include "engine/params/ParameterIds.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,22 +16,6 @@
 namespace
 {
 constexpr float flashFallPerSecond = 3.0f;
-
-int64_t floorMod (int64_t a, int64_t b) noexcept
-{
-    const auto m = a % b;
-    return m < 0 ? m + b : m;
-}
-
-juce::Font boldFont (float height)
-{
-    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::bold));
-}
-
-juce::Font plainFont (float height)
-{
-    return juce::Font (juce::FontOptions (juce::String(), height, juce::Font::plain));
-}
 
 void fillDisc (juce::Graphics& g, juce::Point<float> centre, float diameter)
 {
@@ -44,13 +32,13 @@ juce::String badgeWord (int32_t gestureNote, bool harda)
 {
     switch (gestureNote)
     {
-        case 24: return juce::String::fromUTF8 ("SL\xc3\x84" "CK");
-        case 25: return "STORM";
-        case 26: return juce::String::fromUTF8 ("\xc3\x84SSJAN");
-        case 27: return juce::String::fromUTF8 ("H\xc3\x84RDNING");
+        case gestureBarsOnly: return utf8 ("SLÄCK");
+        case gestureDoubleSpeed: return "STORM";
+        case gestureGlow: return utf8 ("ÄSSJAN");
+        case gestureHarden: return utf8 ("HÄRDNING");
         default: break;
     }
-    return harda ? juce::String::fromUTF8 ("H\xc3\x84RDAD") : juce::String();
+    return harda ? utf8 ("HÄRDAD") : juce::String();
 }
 } // namespace
 
@@ -59,8 +47,8 @@ RingView::RingView (BraxelProcessor& processorToShow)
 {
     // Reserved once, so throwing sparks on the timer never reallocates.
     sparks.reserve (maxSparks);
-    setTooltip (tr (juce::String::fromUTF8 ("Klicka p\xc3\xa5 en ring f\xc3\xb6r att v\xc3\xa4lja smed. "
-                                            "Dra runt f\xc3\xb6r att vrida, rulla f\xc3\xb6r fler eller f\xc3\xa4rre slag")));
+    setTooltip (tr (utf8 ("Klicka på en ring för att välja smed. "
+                          "Dra runt för att vrida, rulla för fler eller färre slag")));
 }
 
 RingView::~RingView() = default;
@@ -105,7 +93,7 @@ int RingView::hitTestRing (juce::Point<float> p) const
     int ring = outerGap < 1.0e9f ? 0 : -1;
 
     // Strictly closer only, so a tie keeps the outer ring.
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < numSmiths; ++i)
     {
         const float gap = std::abs (d - ringRadius (i));
         if (gap < best)
@@ -131,14 +119,13 @@ float RingView::turnFraction (juce::Point<float> p) const
 RingView::Pattern RingView::ringPattern (const ParamSnapshot& snap, int32_t smith, double ppq, bool doubleSpeed) noexcept
 {
     Pattern pattern;
-    smith = std::clamp (smith, 0, 3);
+    smith = std::clamp (smith, 0, numSmiths - 1);
     const auto& settings = snap.smiths[(size_t) smith];
     const int32_t steps = std::clamp (settings.steg, 1, maxSteps);
     pattern.steps = steps;
 
     // A hair past the published position, so a step that begins exactly there shows as current.
-    const double stepBeats = rateBeats (settings.takt) * (doubleSpeed ? 0.5 : 1.0);
-    const auto where = locateStep (snap, ppq + 0.0000001, stepBeats);
+    const auto where = locateStep (snap, ppq + 0.0000001, stepBeats (snap, smith, doubleSpeed));
     const auto current = floorMod (where.step, steps);
     pattern.current = (int32_t) current;
     const auto first = where.step - current;
@@ -148,16 +135,12 @@ RingView::Pattern RingView::ringPattern (const ParamSnapshot& snap, int32_t smit
     // member: the hits it shows are those that rank 0 would strike.
     const bool offInGroup = ! settings.on && settings.lag != 0;
     ParamSnapshot withoutGroup;
-    int64_t groupSize = 1;
+    TeamTurn firstTurn;
     if (offInGroup)
     {
         withoutGroup = snap;
         withoutGroup.smiths[(size_t) smith].lag = 0;
-        groupSize = 0;
-        for (const auto& other : snap.smiths)
-            if (other.on && other.lag == settings.lag)
-                ++groupSize;
-        groupSize = std::max<int64_t> (1, groupSize);
+        firstTurn = { teamTurn (snap, smith).size, 0 };
     }
 
     for (int32_t k = 0; k < steps; ++k)
@@ -165,7 +148,7 @@ RingView::Pattern RingView::ringPattern (const ParamSnapshot& snap, int32_t smit
         const auto hit = decideHit (offInGroup ? withoutGroup : snap, smith, first + k, where.period);
         pattern.isHit[(size_t) k] = hit.isHit;
         bool strikes = hit.isHit && hit.strikes;
-        if (offInGroup && groupSize > 1 && floorMod (hit.hitNo, groupSize) != 0)
+        if (offInGroup && ! takesTurn (firstTurn, hit.hitNo))
             strikes = false;
         pattern.strikes[(size_t) k] = strikes;
     }
@@ -178,7 +161,7 @@ void RingView::tick (float dt)
     if (! std::isfinite (dt) || dt < 0.0f)
         dt = 0.0f;
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < numSmiths; ++i)
     {
         const auto index = (size_t) i;
         const uint32_t count = processor.engine.hitCount[index].load();
@@ -250,8 +233,8 @@ void RingView::paint (juce::Graphics& g)
     processor.makeSnapshot (snap);
     const bool doubleSpeed = engine.doubleSpeed.load();
 
-    std::array<Pattern, 4> patterns;
-    for (int i = 0; i < 4; ++i)
+    std::array<Pattern, numSmiths> patterns;
+    for (int i = 0; i < numSmiths; ++i)
     {
         patterns[(size_t) i] = ringPattern (snap, i, position, doubleSpeed);
         currentStep[(size_t) i] = patterns[(size_t) i].current;
@@ -270,7 +253,7 @@ void RingView::paint (juce::Graphics& g)
         g.setGradientFill (glow);
         g.fillEllipse (juce::Rectangle<float> (2.3f * radius, 2.3f * radius).withCentre ({ cx, cy }));
 
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < numSmiths; ++i)
             paintRing (g, snap, i, patterns[(size_t) i]);
     }
 
@@ -288,7 +271,7 @@ void RingView::paint (juce::Graphics& g)
         const int strip = std::min (getHeight(), 16);
         g.setColour (palette::dimText);
         g.setFont (plainFont (10.5f));
-        g.drawText (tr (juce::String::fromUTF8 ("Starta transporten s\xc3\xa5 b\xc3\xb6rjar smederna sl\xc3\xa5")),
+        g.drawText (tr (utf8 ("Starta transporten så börjar smederna slå")),
                     juce::Rectangle<float> (0.0f, (float) (getHeight() - strip), (float) getWidth(), (float) strip),
                     juce::Justification::centred, true);
     }

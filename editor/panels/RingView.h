@@ -86,9 +86,9 @@ private:
     void paintCentre (juce::Graphics& g, const ParamSnapshot& snap, double position) const;
 
     BraxelProcessor& processor;
-    std::array<uint32_t, 4> lastHitCount {};
-    std::array<int32_t, 4> currentStep {};
-    std::array<float, 4> flash {};
+    std::array<uint32_t, numSmiths> lastHitCount {};
+    std::array<int32_t, numSmiths> currentStep {};
+    std::array<float, numSmiths> flash {};
     std::vector<Spark> sparks;
     DragRecord drag;
 

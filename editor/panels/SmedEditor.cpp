@@ -1,10 +1,12 @@
 #include "editor/panels/SmedEditor.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
 #include "engine/params/ChoiceLists.h"
 #include "engine/params/ParameterIds.h"
+#include "engine/Utf8.h"
 
 namespace
 {
@@ -15,52 +17,45 @@ struct KnobRow
     const char* tooltip; // UTF-8, untranslated
 };
 
-// Literals are UTF-8 escapes so that no compiler's source charset can garble Å, Ä and Ö.
 constexpr KnobRow knobTable[SmedEditor::numKnobs] {
     { "STEG", "steg",
-      "Hur m\xc3\xa5nga steg ringen har (1-16)" },
+      "Hur många steg ringen har (1-16)" },
     { "SLAG", "slag",
-      "Hur m\xc3\xa5nga av stegen som sl\xc3\xa5s. Sprids j\xc3\xa4mnt: euklidiskt" },
+      "Hur många av stegen som slås. Sprids jämnt: euklidiskt" },
     { "VRID", "vrid",
-      "Vrider m\xc3\xb6nstret ett steg i taget" },
+      "Vrider mönstret ett steg i taget" },
     { "TONER", "toner",
-      "Hur l\xc3\xa5ng tonslingan \xc3\xa4r. Annan l\xc3\xa4ngd \xc3\xa4n slagen: tonerna glider is\xc3\xa4r och m\xc3\xb6ts p\xc3\xa5 ettan" },
-    { "OMF\xc3\x85NG", "omf",
-      "Hur m\xc3\xa5nga skalsteg slingan f\xc3\xa5r anv\xc3\xa4nda" },
+      "Hur lång tonslingan är. Annan längd än slagen: tonerna glider isär och möts på ettan" },
+    { "OMFÅNG", "omf",
+      "Hur många skalsteg slingan får använda" },
     { "OKTAV", "okt",
       "Oktav upp eller ner" },
     { "KLANG", "klang",
-      "Hur l\xc3\xa4nge metallen ringer" },
+      "Hur länge metallen ringer" },
     { "LJUS", "ljus",
-      "M\xc3\xb6rk eller ljus klang" },
+      "Mörk eller ljus klang" },
     { "STUDS", "studs",
-      "Hammaren studsar p\xc3\xa5 st\xc3\xa4" "det: allt t\xc3\xa4tare, allt svagare" },
+      "Hammaren studsar på städet: allt tätare, allt svagare" },
     { "KEDJA", "kedja",
-      "Slaget studsar vidare till n\xc3\xa4sta smed" },
+      "Slaget studsar vidare till nästa smed" },
     { "GLID", "glid",
       "Tonerna glider in i varandra" },
     { "PAN", "pan",
-      "V\xc3\xa4nster eller h\xc3\xb6ger" },
-    { "NIV\xc3\x85", "niva",
+      "Vänster eller höger" },
+    { "NIVÅ", "niva",
       "Smedens volym" },
 };
-
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
 
 constexpr int firstRowKnobs = 6;
 } // namespace
 
 SmedEditor::SmedEditor (BraxelProcessor& processorToUse)
-    : dice (tr (utf8 ("Slumpa den h\xc3\xa4r smeden")), juce::String()), processor (processorToUse)
+    : dice (tr (utf8 ("Slumpa den här smeden")), juce::String()), processor (processorToUse)
 {
     rateBox.addItemList (rateNames(), 1);
     teamBox.addItemList (teamNames(), 1);
-    rateBox.setTooltip (tr (utf8 ("Hur fort smeden sl\xc3\xa5r")));
-    teamBox.setTooltip (tr (utf8 ("Smeder i samma lag turas om att sl\xc3\xa5, som tv\xc3\xa5 smeder vid samma st\xc3\xa4"
-                                  "d")));
+    rateBox.setTooltip (tr (utf8 ("Hur fort smeden slår")));
+    teamBox.setTooltip (tr (utf8 ("Smeder i samma lag turas om att slå, som två smeder vid samma städ")));
 
     addAndMakeVisible (rateBox);
     addAndMakeVisible (teamBox);
@@ -108,8 +103,8 @@ void SmedEditor::setSmith (int32_t i)
 
 juce::String SmedEditor::subtitleText (const SmithSettings& smith)
 {
-    return tr (materialNames()[smith.mat]) + tr (utf8 (" \xc2\xb7 ")) + tr (hammerNames()[smith.ham])
-           + tr (utf8 ("  \xe2\x80\x94  ")) + tr (anvilDescriptions()[smith.mat]);
+    return tr (materialNames()[smith.mat]) + tr (utf8 (" · ")) + tr (hammerNames()[smith.ham])
+           + tr (utf8 ("  —  ")) + tr (anvilDescriptions()[smith.mat]);
 }
 
 void SmedEditor::paint (juce::Graphics& g)
@@ -124,14 +119,14 @@ void SmedEditor::paint (juce::Graphics& g)
     const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
 
     g.setColour (smithColour (smithIndex));
-    g.setFont (juce::FontOptions (juce::String(), 17.0f, juce::Font::bold));
+    g.setFont (boldFont (17.0f));
     g.drawText (tr ("SMED ") + juce::String (smithIndex + 1), juce::Rectangle<int> (14, 10, titleWidth, titleHeight),
                 juce::Justification::centredLeft, true);
 
     // The title line less its first 78 px (the title) and its last 250 (the boxes and the die).
     const auto subtitleWidth = juce::jmax (juce::jmax (titleWidth - 78, 0) - 250, 0);
     g.setColour (palette::dimText);
-    g.setFont (juce::FontOptions (juce::String(), 11.0f, juce::Font::plain));
+    g.setFont (plainFont (11.0f));
     g.drawText (subtitleText (s), juce::Rectangle<int> (92, 10, subtitleWidth, titleHeight),
                 juce::Justification::centredLeft, true);
 }

@@ -1,11 +1,12 @@
 #include "editor/panels/Spark.h"
 
+#include "engine/DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
 constexpr float upwardKick = 60.0f;
 constexpr float gravity = 380.0f;
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "editor/texts/TextTable.h"
 #include "editor/texts/UserLocale.h"
+#include "engine/Utf8.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +22,7 @@ TranslationMap buildTranslationMap()
 
     // try_emplace never replaces: a key listed twice keeps its first text.
     for (const auto& pair : textPairs())
-        map.try_emplace (pair.swedish, juce::String::fromUTF8 (pair.english));
+        map.try_emplace (pair.swedish, utf8 (pair.english));
 
     return map;
 }
@@ -40,15 +41,6 @@ bool showsEnglish()
     return languageLoaded && englishFlag();
 }
 
-juce::StringArray utf8List (std::initializer_list<const char*> items)
-{
-    juce::StringArray list;
-
-    for (auto* item : items)
-        list.add (juce::String::fromUTF8 (item));
-
-    return list;
-}
 
 void translateComboBox (juce::ComboBox& box)
 {
@@ -124,12 +116,12 @@ void translateTree (juce::Component* root)
 const juce::StringArray& anvilDescriptions()
 {
     static const auto list = utf8List ({
-        "Klar klocka. L\xc3\xa5ng klang, glittrande toppar",
-        "M\xc3\xb6rkt och tungt. Ett st\xc3\xa4" "d som klonkar",
-        "Skramlig pl\xc3\xa5t. T\xc3\xa4ta, ost\xc3\xa4mda toner, n\xc3\xa4stan gong",
-        "St\xc3\xa4mt r\xc3\xb6r. Ren grundton, bra till bas",
-        "Str\xc3\xa4ng av st\xc3\xa5l. Kn\xc3\xa4pp som en st\xc3\xa5lstr\xc3\xa4ng",
-        "Ett helt ackord i st\xc3\xa4" "det. Varje slag blir en dub-stab",
+        "Klar klocka. Lång klang, glittrande toppar",
+        "Mörkt och tungt. Ett städ som klonkar",
+        "Skramlig plåt. Täta, ostämda toner, nästan gong",
+        "Stämt rör. Ren grundton, bra till bas",
+        "Sträng av stål. Knäpp som en stålsträng",
+        "Ett helt ackord i städet. Varje slag blir en dub-stab",
     });
     return list;
 }
@@ -137,10 +129,10 @@ const juce::StringArray& anvilDescriptions()
 const juce::StringArray& hammerDescriptions()
 {
     static const auto list = utf8List ({
-        "St\xc3\xa5lhammare: h\xc3\xa5rt, ljust anslag",
+        "Stålhammare: hårt, ljust anslag",
         "Klubba: mjukt, runt anslag",
-        "Gnistburst: brusigt och krispigt, v\xc3\xa4" "cker allt",
-        "Bl\xc3\xa5sb\xc3\xa4lg: toner som andas och st\xc3\xa5r kvar",
+        "Gnistburst: brusigt och krispigt, väcker allt",
+        "Blåsbälg: toner som andas och står kvar",
     });
     return list;
 }

@@ -19,7 +19,7 @@ juce::MidiMessageSequence smithTrack (const ParamSnapshot& snap, int32_t s)
     track.addEvent (juce::MidiMessage::textMetaEvent (3, "SMED " + juce::String (s + 1)), 0.0);
 
     const int channel = s + 1;
-    const double bps = rateBeats (snap.smiths[(size_t) s].takt);
+    const double bps = stepBeats (snap, s, false);
     // Added up step by step, as the positions are meant to fall.
     for (double t = 0.0; t < exportEnd; t += bps)
     {
@@ -43,7 +43,7 @@ juce::MidiFile makePatternMidiFile (const ParamSnapshot& snap)
 {
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (ticksPerQuarter);
-    for (int32_t s = 0; s < 4; ++s)
+    for (int32_t s = 0; s < numSmiths; ++s)
         if (snap.smiths[(size_t) s].on)
             midi.addTrack (smithTrack (snap, s));
     return midi;

@@ -1,5 +1,6 @@
 #include "engine/fx/BusEffects.h"
 
+#include "engine/DspConstants.h"
 #include "engine/fx/GlowSaturation.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void BusEffects::reset() noexcept
 
 void BusEffects::retuneSympathy (int smith, float f0, float klang) noexcept
 {
-    sympathy[(size_t) std::clamp (smith, 0, 3)].retune (f0, klang, (float) sampleRate);
+    sympathy[(size_t) std::clamp (smith, 0, numSmiths - 1)].retune (f0, klang, (float) sampleRate);
 }
 
 void BusEffects::triggerSub (float f0, float velocity, float klang) noexcept
@@ -40,7 +41,7 @@ void BusEffects::spawnSparks (float amount, float pan) noexcept
 void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept
 {
     // While "sympati" is off the banks stand still and keep what they hold.
-    if (snap.sympati > 0.001f)
+    if (snap.sympati > offThreshold)
     {
         const float in = (left + right) * 0.5f * snap.sympati * 0.6f;
         float sum = 0.0f;

@@ -28,7 +28,7 @@ public:
 
     void process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept;
 
-    std::array<SympathyBank, 4> sympathy {};
+    std::array<SympathyBank, numSmiths> sympathy {};
     SubOscillator sub;
     SparkPool sparks;
     Echo echo;

@@ -1,5 +1,6 @@
 #include "engine/fx/Echo.h"
 
+#include "engine/DspConstants.h"
 #include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void Echo::process (float& left, float& right, float eko, int ekotid, double bpm
         return;
     const auto w = (size_t) write;
 
-    if (eko < 0.001f)
+    if (eko < offThreshold)
     {
         a[w] = 0.0f;
         b[w] = 0.0f;

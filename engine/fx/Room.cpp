@@ -1,5 +1,6 @@
 #include "engine/fx/Room.h"
 
+#include "engine/DspConstants.h"
 #include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void Room::reset() noexcept
 
 void Room::process (float& left, float& right, float rum) noexcept
 {
-    if (rum < 0.001f || lines[0].empty())
+    if (rum < offThreshold || lines[0].empty())
         return;
 
     const float feedback = rum * 0.2f + 0.72f;

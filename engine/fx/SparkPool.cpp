@@ -1,5 +1,8 @@
 #include "engine/fx/SparkPool.h"
 
+#include "engine/DspConstants.h"
+#include "engine/Xorshift.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,10 +14,7 @@ void SparkPool::reset() noexcept
 
 float SparkPool::nextRandom() noexcept
 {
-    random ^= random << 13;
-    random ^= random >> 17;
-    random ^= random << 5;
-    return (float) (random & 0xFFFFFFu) * (1.0f / 16777216.0f);
+    return xorshiftUnit (random);
 }
 
 void SparkPool::spawn (float amount, float pan, float sampleRate) noexcept
@@ -41,7 +41,7 @@ void SparkPool::spawn (float amount, float pan, float sampleRate) noexcept
         // At least one sample, so the envelope never divides by zero at absurdly low rates.
         g.length = std::max<int32_t> (1, (int32_t) ((u2 * 0.004f + 0.001f) * sampleRate));
         g.pan = std::clamp ((2.0f * u3 - 1.0f) * 0.9f + pan, -1.0f, 1.0f);
-        g.phaseStep = (u4 * 6000.0f + 2800.0f) * 6.2831855f / sampleRate;
+        g.phaseStep = (u4 * 6000.0f + 2800.0f) * twoPi / sampleRate;
         g.active = true;
         g.amplitude = (u5 * 0.12f + 0.06f) * std::min (amount, 1.0f) * (1.0f - u1 * 0.6f);
     }

@@ -1,6 +1,12 @@
 #include "engine/fx/SubOscillator.h"
 
+#include "engine/DspConstants.h"
+
 #include <cmath>
+
+// The sub has always turned its double phase with 2 pi cut to ten digits;
+// the output is bit-exact, so it keeps that value rather than twoPi.
+static constexpr double subTwoPi = 6.283185307;
 
 void SubOscillator::reset() noexcept
 {
@@ -26,14 +32,14 @@ void SubOscillator::trigger (float f0, float velocity, float klang, float sample
 
 float SubOscillator::process (float sub, double sampleRate) noexcept
 {
-    if (! (sub > 0.001f && amplitude > 1e-5f))
+    if (! (sub > offThreshold && amplitude > 1e-5f))
         return 0.0f;
 
     frequency += (target - frequency) * 0.002f;
     phase += (double) frequency / sampleRate;
     if (phase >= 1.0)
         phase -= 1.0;
-    const float out = (float) std::sin (phase * 6.283185307) * amplitude * sub * 0.5f;
+    const float out = (float) std::sin (phase * subTwoPi) * amplitude * sub * 0.5f;
     amplitude *= decay;
     return out;
 }

@@ -1,5 +1,6 @@
 #include "engine/fx/SympathyBank.h"
 
+#include "engine/DspConstants.h"
 #include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
@@ -18,9 +19,9 @@ void SympathyBank::retune (float f0, float klang, float sampleRate) noexcept
         const auto i = (size_t) k;
         // Higher partials die sooner; r gives a 60 dB fall over t seconds.
         const float t = t0 / ((float) k * 0.4f + 1.0f);
-        const float r = std::exp (-6.9078f / (t * sampleRate));
+        const float r = std::exp (-ln1000 / (t * sampleRate));
         const float frequency = std::min (sampleRate * 0.45f, (float) (k + 1) * f0 * (k == 3 ? 1.5f : 1.0f));
-        const float w = frequency * 6.2831855f / sampleRate;
+        const float w = frequency * twoPi / sampleRate;
         rotCos[i] = std::cos (w) * r;
         rotSin[i] = std::sin (w) * r;
         gain[i] = (1.0f - r) * 14.0f / (float) (k + 1);

@@ -1,26 +1,16 @@
 #include "engine/params/ChoiceLists.h"
 
-namespace
-{
-// Literals are UTF-8; a plain const char* would be read as Latin-1 and garble Å, Ä and Ö.
-juce::StringArray utf8List (std::initializer_list<const char*> items)
-{
-    juce::StringArray list;
-    for (auto* item : items)
-        list.add (juce::String::fromUTF8 (item));
-    return list;
-}
-} // namespace
+#include "engine/Utf8.h"
 
 const juce::StringArray& materialNames()
 {
-    static const auto list = utf8List ({ "ST\xc3\x85L", "GJUTJ\xc3\x84RN", "PL\xc3\x85T", "R\xc3\x96R", "KEDJA", "ACKORD" });
+    static const auto list = utf8List ({ "STÅL", "GJUTJÄRN", "PLÅT", "RÖR", "KEDJA", "ACKORD" });
     return list;
 }
 
 const juce::StringArray& hammerNames()
 {
-    static const auto list = utf8List ({ "H\xc3\x85RD", "MJUK", "GNISTA", "B\xc3\x84LG" });
+    static const auto list = utf8List ({ "HÅRD", "MJUK", "GNISTA", "BÄLG" });
     return list;
 }
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+// The forge has four smiths; every per-smith array is this long.
+inline constexpr int numSmiths = 4;
+
 // One smith's parameter values, made whole and clamped where a table is
 // indexed. Fields follow the parameter IDs; the initialisers are the values of
 // a fresh record.
@@ -32,7 +35,7 @@ struct SmithSettings
 // engine, the export and the painters never read the live tree while working.
 struct ParamSnapshot
 {
-    std::array<SmithSettings, 4> smiths {};
+    std::array<SmithSettings, numSmiths> smiths {};
     int32_t skala = 0;
     int32_t grund = 5;
     int32_t ackord = 0;

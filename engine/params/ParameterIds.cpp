@@ -9,7 +9,6 @@ juce::String paramIdAt (int index)
 {
     jassert (index >= 0 && index < numParams);
     if (index < numSmiths * numSmithParams)
-        return smithParamId (index / numSmithParams,
-                             smithParamSuffixes[(size_t) (index % numSmithParams)]);
+        return smithParamId (index / numSmithParams, smithParamSuffixes[(size_t) (index % numSmithParams)]);
     return globalParamIds[(size_t) (index - numSmiths * numSmithParams)];
 }

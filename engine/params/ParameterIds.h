@@ -1,27 +1,26 @@
 #pragma once
 
+#include "engine/params/ParameterTable.h"
+
 #include <array>
 #include <juce_core/juce_core.h>
 
-// Parameter IDs in the order the layout creates them. Everything that walks
-// all 93 parameters (layout, snapshot, presets, state) walks these lists, so
-// the order can only be stated once.
+// The parameter IDs in layout order, taken from the parameter table so that
+// the order is stated there and nowhere else.
 
-inline constexpr int numSmiths = 4;
-inline constexpr int numSmithParams = 18;
-inline constexpr int numGlobalParams = 21;
-inline constexpr int numParams = numSmiths * numSmithParams + numGlobalParams;
+inline constexpr auto smithParamSuffixes = [] {
+    std::array<const char*, numSmithParams> suffixes {};
+    for (size_t i = 0; i < suffixes.size(); ++i)
+        suffixes[i] = smithParams[i].id;
+    return suffixes;
+}();
 
-inline constexpr std::array<const char*, numSmithParams> smithParamSuffixes {
-    "on", "steg", "slag", "vrid", "takt", "mat", "ham", "toner", "omf",
-    "okt", "klang", "ljus", "studs", "kedja", "lag", "glid", "pan", "niva"
-};
-
-inline constexpr std::array<const char*, numGlobalParams> globalParamIds {
-    "skala", "grund", "ackord", "ettan", "keys", "spel", "seed", "dejavu", "kaos",
-    "harda", "sympati", "gnistor", "hardning", "rost", "sub", "hammare", "glod",
-    "eko", "ekotid", "rum", "volym"
-};
+inline constexpr auto globalParamIds = [] {
+    std::array<const char*, numGlobalParams> ids {};
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = globalParams[i].id;
+    return ids;
+}();
 
 // "r" + smith number + "_" + suffix. The index is not checked: an index
 // outside 0..3 names no parameter.

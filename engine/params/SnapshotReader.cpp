@@ -1,6 +1,8 @@
 #include "engine/params/SnapshotReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -22,6 +24,56 @@ float real (float v, float fresh) noexcept { return std::isfinite (v) ? v : fres
 bool flag (float v, bool fresh) noexcept { return std::isfinite (v) ? v > 0.5f : fresh; }
 
 constexpr int32_t barsOfEttan[] { 0, 1, 2, 4, 8 };
+
+template <typename T, typename Record, typename Row>
+T& fieldOf (Record& record, const Row& row) noexcept
+{
+    // The table test proves that every row's field has the type its reading needs.
+    return record.**std::get_if<T Record::*> (&row.field);
+}
+
+// Rows are read in table order, so a smith's steps are set before its hits
+// are clamped against them.
+template <typename Record, typename Row>
+void readRow (Record& record, const Row& row, float v) noexcept
+{
+    const auto low = (int32_t) row.min;
+    const auto high = (int32_t) row.max;
+    switch (row.reading)
+    {
+        case Reading::flag: fieldOf<bool> (record, row) = flag (v, fieldOf<bool> (record, row)); break;
+        case Reading::whole: fieldOf<int32_t> (record, row) = whole (v, fieldOf<int32_t> (record, row)); break;
+        case Reading::wholeInRange:
+        {
+            auto& f = fieldOf<int32_t> (record, row);
+            f = std::clamp (whole (v, f), low, high);
+            break;
+        }
+        case Reading::hitsOfSteps:
+            if constexpr (std::is_same_v<Record, SmithSettings>)
+            {
+                auto& f = fieldOf<int32_t> (record, row);
+                f = std::clamp (whole (v, f), 0, record.steg);
+            }
+            break;
+        case Reading::index: fieldOf<int32_t> (record, row) = truncated (v, fieldOf<int32_t> (record, row)); break;
+        case Reading::indexInRange:
+        {
+            auto& f = fieldOf<int32_t> (record, row);
+            f = std::clamp (truncated (v, f), low, high);
+            break;
+        }
+        case Reading::barsOfPeriod:
+            if (usable (v))
+                fieldOf<int32_t> (record, row) = barsOfEttan[std::clamp ((int32_t) v, low, high)];
+            break;
+        case Reading::real: fieldOf<float> (record, row) = real (v, fieldOf<float> (record, row)); break;
+        case Reading::gainOfDecibels:
+            if (std::isfinite (v))
+                fieldOf<float> (record, row) = juce::Decibels::decibelsToGain (v);
+            break;
+    }
+}
 } // namespace
 
 SnapshotReader::SnapshotReader (juce::AudioProcessorValueTreeState& parameters)
@@ -39,54 +91,11 @@ ParamSnapshot& SnapshotReader::read (ParamSnapshot& out) const noexcept
     size_t next = 0;
     const auto value = [&] { return raw[next++]->load (std::memory_order_relaxed); };
 
-    for (auto& s : out.smiths)
-    {
-        // Layout order: on steg slag vrid takt mat ham toner omf okt klang ljus studs kedja lag glid pan niva.
-        s.on = flag (value(), s.on);
-        s.steg = std::clamp (whole (value(), s.steg), 1, 16);
-        s.slag = std::clamp (whole (value(), s.slag), 0, s.steg);
-        s.vrid = whole (value(), s.vrid);
-        s.takt = truncated (value(), s.takt);
-        s.mat = std::clamp (truncated (value(), s.mat), 0, 5);
-        s.ham = std::clamp (truncated (value(), s.ham), 0, 3);
-        s.toner = whole (value(), s.toner);
-        s.omf = whole (value(), s.omf);
-        s.okt = whole (value(), s.okt);
-        s.klang = real (value(), s.klang);
-        s.ljus = real (value(), s.ljus);
-        s.studs = real (value(), s.studs);
-        s.kedja = real (value(), s.kedja);
-        s.lag = truncated (value(), s.lag);
-        s.glid = real (value(), s.glid);
-        s.pan = real (value(), s.pan);
-        s.niva = real (value(), s.niva);
-    }
-
-    out.skala = truncated (value(), out.skala);
-    out.grund = truncated (value(), out.grund);
-    out.ackord = truncated (value(), out.ackord);
-    const auto ettan = value();
-    if (usable (ettan))
-        out.ettanBars = barsOfEttan[std::clamp ((int32_t) ettan, 0, 4)];
-    out.keys = truncated (value(), out.keys);
-    out.spel = truncated (value(), out.spel);
-    out.seed = whole (value(), out.seed);
-    out.dejavu = real (value(), out.dejavu);
-    out.kaos = real (value(), out.kaos);
-    out.harda = flag (value(), out.harda);
-    out.sympati = real (value(), out.sympati);
-    out.gnistor = real (value(), out.gnistor);
-    out.hardning = real (value(), out.hardning);
-    out.rost = real (value(), out.rost);
-    out.sub = real (value(), out.sub);
-    out.hammare = real (value(), out.hammare);
-    out.glod = real (value(), out.glod);
-    out.eko = real (value(), out.eko);
-    out.ekotid = truncated (value(), out.ekotid);
-    out.rum = real (value(), out.rum);
-    const auto volym = value();
-    if (std::isfinite (volym))
-        out.volymGain = juce::Decibels::decibelsToGain (volym);
+    for (auto& smith : out.smiths)
+        for (const auto& row : smithParams)
+            readRow (smith, row, value());
+    for (const auto& row : globalParams)
+        readRow (out, row, value());
 
     jassert (next == raw.size());
     return out;

@@ -1,5 +1,7 @@
 #include "engine/params/ValueTexts.h"
 
+#include "engine/Utf8.h"
+
 juce::String percentText (float value, int)
 {
     return juce::String (juce::roundToInt (value * 100.0f)) + "%";
@@ -17,7 +19,7 @@ juce::String bipolarText (float value, int)
 {
     const int n = juce::roundToInt ((value - 0.5f) * 200.0f);
     if (n == 0)
-        return juce::String::fromUTF8 ("\xc2\xb1" "0");
+        return utf8 ("±0");
     return n > 0 ? "+" + juce::String (n) : juce::String (n);
 }
 

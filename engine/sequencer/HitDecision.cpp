@@ -1,5 +1,6 @@
 #include "engine/sequencer/HitDecision.h"
 
+#include "engine/sequencer/FloorMod.h"
 #include "engine/sequencer/Hash.h"
 #include "engine/sequencer/NoteChoice.h"
 
@@ -13,17 +14,6 @@ constexpr std::array<double, 4> stepBeatsByRate { 0.5, 0.25, 1.0 / 6.0, 0.125 };
 
 // Keeps a float-to-integer conversion defined for any position a host sends.
 constexpr double wholeLimit = 4.0e15;
-
-constexpr int64_t floorDiv (int64_t a, int64_t b) noexcept
-{
-    const auto q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-constexpr int64_t floorMod (int64_t a, int64_t b) noexcept
-{
-    return a - floorDiv (a, b) * b;
-}
 
 int64_t wholeStepsIn (double quarterNotes, double stepBeats) noexcept
 {
@@ -39,7 +29,41 @@ bool passesEuclid (int64_t position, int64_t rotation, int64_t steps, int64_t hi
 
 double rateBeats (int32_t takt) noexcept
 {
-    return stepBeatsByRate[(size_t) std::clamp (takt, 0, 3)];
+    return stepBeatsByRate[(size_t) std::clamp (takt, 0, (int32_t) stepBeatsByRate.size() - 1)];
+}
+
+double stepBeats (const ParamSnapshot& snap, int32_t smith, bool doubleSpeed) noexcept
+{
+    const double beats = rateBeats (snap.smiths[(size_t) std::clamp (smith, 0, numSmiths - 1)].takt);
+    return doubleSpeed ? beats * 0.5 : beats;
+}
+
+TeamTurn teamTurn (const ParamSnapshot& snap, int32_t smith) noexcept
+{
+    TeamTurn turn;
+    const auto s = std::clamp (smith, 0, numSmiths - 1);
+    const auto team = snap.smiths[(size_t) s].lag;
+    if (team == 0)
+        return turn;
+
+    turn.size = 0;
+    for (int32_t j = 0; j < numSmiths; ++j)
+    {
+        const auto& other = snap.smiths[(size_t) j];
+        if (other.on && other.lag == team)
+        {
+            ++turn.size;
+            if (j < s)
+                ++turn.rank;
+        }
+    }
+    turn.size = std::max<int64_t> (1, turn.size);
+    return turn;
+}
+
+bool takesTurn (const TeamTurn& turn, int64_t hitNo) noexcept
+{
+    return turn.size <= 1 || floorMod (hitNo, turn.size) == turn.rank;
 }
 
 StepGrid makeStepGrid (const ParamSnapshot& snap, double stepBeats) noexcept
@@ -105,7 +129,7 @@ StepLocation locateStep (const ParamSnapshot& snap, double ppq, double stepBeats
 HitDecision decideHit (const ParamSnapshot& snap, int32_t smith, int64_t step, int64_t period) noexcept
 {
     HitDecision d;
-    const auto s = std::clamp (smith, 0, 3);
+    const auto s = std::clamp (smith, 0, numSmiths - 1);
     const auto& settings = snap.smiths[(size_t) s];
 
     const int64_t steps = settings.steg;
@@ -137,24 +161,8 @@ HitDecision decideHit (const ParamSnapshot& snap, int32_t smith, int64_t step, i
 
     d.strikes = true;
 
-    // Groups take turns by hit number; each smith counts its own hits.
-    if (settings.lag != 0)
-    {
-        int64_t size = 0, rank = 0;
-        for (int32_t j = 0; j < 4; ++j)
-        {
-            const auto& other = snap.smiths[(size_t) j];
-            if (other.on && other.lag == settings.lag)
-            {
-                ++size;
-                if (j < s)
-                    ++rank;
-            }
-        }
-        size = std::max<int64_t> (1, size);
-        if (size > 1 && floorMod (d.hitNo, size) != rank)
-            d.strikes = false;
-    }
+    if (! takesTurn (teamTurn (snap, s), d.hitNo))
+        d.strikes = false;
 
     const float chaos = snap.harda ? 0.0f : snap.kaos;
     const auto seed = hashKey (snap.seed);

@@ -10,14 +10,31 @@
 //
 // Typical use, per smith s at song position ppq (quarter notes):
 //
-//     const double bps = rateBeats (snap.smiths[s].takt);   // halve for double speed
-//     const auto where = locateStep (snap, ppq, bps);
+//     const auto where = locateStep (snap, ppq, stepBeats (snap, s, doubleSpeed));
 //     const auto hit = decideHit (snap, s, where.step, where.period);
 //     if (snap.smiths[s].on && hit.strikes) ...
 
 // Step length in quarter notes of a "takt" choice (clamped to 0..3):
 // "1/8" 0.5, "1/16" 0.25, "1/16T" 1/6, "1/32" 0.125.
 double rateBeats (int32_t takt) noexcept;
+
+// Step length in quarter notes of one smith (clamped to 0..3), halved while
+// the double-speed gesture is held.
+double stepBeats (const ParamSnapshot& snap, int32_t smith, bool doubleSpeed) noexcept;
+
+// Smiths of one team ("lag" other than 0) take turns by hit number, each
+// counting its own hits: of a team of `size` smiths that are on, the one of
+// `rank` (counted from the lowest smith index) strikes the hits whose number
+// mod size is its rank. Smiths that are off neither count nor take a turn;
+// a smith without a team is a team of one.
+struct TeamTurn
+{
+    int64_t size = 1;
+    int64_t rank = 0;
+};
+
+TeamTurn teamTurn (const ParamSnapshot& snap, int32_t smith) noexcept;
+bool takesTurn (const TeamTurn& turn, int64_t hitNo) noexcept;
 
 struct StepLocation
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/params/ParamSnapshot.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -16,4 +18,4 @@ IntervalList chordIntervals (int32_t index) noexcept;
 
 // MIDI note of degree 0 in octave 0 for each smith, before root, octave shift
 // and transposition. Smiths 2 and 4 share a register on purpose.
-inline constexpr std::array<int32_t, 4> smithBaseNote { 36, 60, 48, 60 };
+inline constexpr std::array<int32_t, numSmiths> smithBaseNote { 36, 60, 48, 60 };

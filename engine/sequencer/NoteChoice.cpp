@@ -32,7 +32,7 @@ int32_t loopValue (int32_t smith, int32_t loopIndex, int64_t period, const Param
             v = hashUnit (seed, who, index, p * 977u + 3u);
     }
 
-    return pickDegree (snap.smiths[(size_t) std::clamp (smith, 0, 3)], snap, v);
+    return pickDegree (snap.smiths[(size_t) std::clamp (smith, 0, numSmiths - 1)], snap, v);
 }
 
 int32_t pickDegree (const SmithSettings& smith, const ParamSnapshot& snap, float r) noexcept
@@ -68,7 +68,7 @@ float degreeToPitch (int32_t smith, int32_t degree, int32_t transpose, bool octa
         octave -= 1;
     }
 
-    const auto who = static_cast<size_t> (std::clamp (smith, 0, 3));
+    const auto who = static_cast<size_t> (std::clamp (smith, 0, numSmiths - 1));
     const int64_t pitch = smithBaseNote[who] + scale[(size_t) index] + 12 * (snap.smiths[who].okt + octave)
                           + (octaveUp ? 12 : 0) + snap.grund + transpose;
     return static_cast<float> (pitch);

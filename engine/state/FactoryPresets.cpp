@@ -1,11 +1,12 @@
 #include "engine/state/FactoryPresets.h"
 
+#include "engine/Utf8.h"
+
 namespace
 {
 // Category texts are shared by the records and the category list, so both
-// always agree. UTF-8 bytes are spelled out to stay independent of the
-// compiler's source charset.
-constexpr const char* categoryTexts[] { "DUBSTABS", "BASG\xc3\x85NGAR", "KLOCKOR", "INDUSTRI", "HYPNOS", "KAOS" };
+// always agree. Names and categories are UTF-8, read through utf8().
+constexpr const char* categoryTexts[] { "DUBSTABS", "BASGÅNGAR", "KLOCKOR", "INDUSTRI", "HYPNOS", "KAOS" };
 
 constexpr const char* c0 = categoryTexts[0];
 constexpr const char* c1 = categoryTexts[1];
@@ -21,6 +22,7 @@ constexpr SmithPreset idle { false, 16, 0, 0, 1, 0, 0, 4, 5, 0, 0.5f, 0.5f, 0.0f
 // Smiths: on steg slag vrid takt mat ham toner omf okt klang ljus studs kedja lag glid pan niva.
 // Globals: skala grund ackord ettan seed dejavu kaos sympati gnistor hardning rost sub hammare glod eko ekotid rum.
 // "seed" is 101 x (index + 1).
+// clang-format off
 constexpr std::array<FactoryPreset, numFactoryPresets> table { {
     { c0, "Basic Kanal",
       { { { true, 16, 5, 0, 1, 3, 1, 3, 3, 0, 0.35f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
@@ -52,25 +54,25 @@ constexpr std::array<FactoryPreset, numFactoryPresets> table { {
             { true, 9, 3, 0, 1, 5, 3, 2, 3, 0, 0.7f, 0.5f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.55f },
             { true, 11, 4, 2, 1, 2, 0, 5, 7, 1, 0.25f, 0.75f, 0.0f, 0.0f, 0, 0.0f, 0.45f, 0.3f } } },
       2, 0, 4, 3, 505, 0.75f, 0.25f, 0.4f, 0.2f, 0.0f, 0.0f, 0.3f, 0.5f, 0.55f, 0.5f, 1, 0.35f },
-    { c0, "L\xc3\xa5nga skuggan",
+    { c0, "Långa skuggan",
       { { { true, 16, 3, 0, 0, 3, 1, 2, 2, 0, 0.6f, 0.25f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.75f },
             idle,
             { true, 16, 2, 6, 0, 5, 3, 2, 3, 0, 0.9f, 0.4f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.75f },
             { true, 13, 5, 0, 1, 0, 1, 6, 7, 1, 0.6f, 0.55f, 0.0f, 0.0f, 0, 0.0f, -0.4f, 0.3f } } },
       0, 5, 1, 4, 606, 0.9f, 0.1f, 0.5f, 0.0f, 0.0f, 0.0f, 0.35f, 0.4f, 0.6f, 0.6f, 3, 0.55f },
-    { c1, "R\xc3\xb6rbas 5 i 16",
+    { c1, "Rörbas 5 i 16",
       { { { true, 16, 5, 0, 1, 3, 1, 3, 3, 0, 0.3f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.85f },
             { true, 16, 4, 2, 1, 2, 0, 4, 5, 1, 0.15f, 0.75f, 0.0f, 0.0f, 0, 0.0f, 0.3f, 0.35f },
             idle,
             idle } },
       0, 5, 0, 3, 707, 0.85f, 0.15f, 0.2f, 0.2f, 0.0f, 0.0f, 0.4f, 0.5f, 0.5f, 0.15f, 1, 0.15f },
-    { c1, "Glidande st\xc3\xa5l",
+    { c1, "Glidande stål",
       { { { true, 16, 7, 0, 1, 4, 1, 5, 5, 0, 0.35f, 0.35f, 0.0f, 0.0f, 0, 0.45f, 0.0f, 0.85f },
             { true, 8, 2, 1, 0, 0, 0, 3, 4, 1, 0.5f, 0.6f, 0.0f, 0.0f, 0, 0.0f, 0.35f, 0.4f },
             idle,
             idle } },
       0, 7, 0, 3, 808, 0.8f, 0.2f, 0.2f, 0.15f, 0.0f, 0.0f, 0.3f, 0.5f, 0.55f, 0.2f, 1, 0.2f },
-    { c1, "Acid i j\xc3\xa4rn",
+    { c1, "Acid i järn",
       { { { true, 16, 9, 0, 1, 4, 0, 7, 7, 0, 0.25f, 0.55f, 0.0f, 0.0f, 0, 0.3f, 0.0f, 0.8f },
             { true, 16, 3, 4, 1, 1, 0, 2, 3, 1, 0.2f, 0.6f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.4f },
             idle,
@@ -82,7 +84,7 @@ constexpr std::array<FactoryPreset, numFactoryPresets> table { {
             idle,
             idle } },
       3, 2, 0, 2, 1010, 0.85f, 0.15f, 0.2f, 0.1f, 0.0f, 0.0f, 0.4f, 0.5f, 0.5f, 0.25f, 1, 0.2f },
-    { c1, "Sub under st\xc3\xa4" "det",
+    { c1, "Sub under städet",
       { { { true, 16, 4, 0, 1, 1, 1, 2, 2, -1, 0.35f, 0.2f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.75f },
             { true, 7, 3, 0, 1, 0, 0, 4, 6, 1, 0.4f, 0.6f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.35f },
             idle,
@@ -124,31 +126,31 @@ constexpr std::array<FactoryPreset, numFactoryPresets> table { {
             { true, 5, 1, 0, 1, 4, 1, 5, 6, 1, 0.5f, 0.55f, 0.0f, 0.4f, 0, 0.0f, 0.3f, 0.5f },
             { true, 9, 2, 0, 1, 0, 1, 3, 5, 1, 0.6f, 0.6f, 0.0f, 0.0f, 0, 0.0f, 0.45f, 0.4f } } },
       3, 5, 0, 3, 1717, 0.85f, 0.15f, 0.3f, 0.15f, 0.0f, 0.0f, 0.25f, 0.5f, 0.55f, 0.35f, 1, 0.35f },
-    { c2, "Glas och st\xc3\xa5l",
+    { c2, "Glas och stål",
       { { { true, 16, 4, 0, 1, 4, 1, 3, 3, 0, 0.35f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.75f },
             { true, 16, 9, 0, 3, 0, 0, 6, 8, 1, 0.3f, 0.8f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.4f },
             { true, 6, 2, 0, 1, 0, 1, 3, 4, 1, 0.75f, 0.55f, 0.0f, 0.0f, 0, 0.0f, 0.35f, 0.45f },
             idle } },
       7, 0, 6, 3, 1818, 0.8f, 0.2f, 0.35f, 0.25f, 0.0f, 0.0f, 0.2f, 0.5f, 0.55f, 0.35f, 0, 0.4f },
-    { c3, "Pl\xc3\xa5tslagaren",
+    { c3, "Plåtslagaren",
       { { { true, 16, 5, 0, 1, 1, 0, 3, 2, 0, 0.3f, 0.35f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 16, 7, 2, 1, 2, 0, 4, 6, 0, 0.35f, 0.65f, 0.3f, 0.0f, 0, 0.0f, -0.3f, 0.55f },
             { true, 5, 2, 0, 1, 2, 2, 2, 4, 1, 0.3f, 0.7f, 0.0f, 0.0f, 0, 0.0f, 0.4f, 0.45f },
             idle } },
       1, 5, 0, 3, 1919, 0.8f, 0.3f, 0.2f, 0.5f, 0.0f, 0.3f, 0.4f, 0.65f, 0.7f, 0.2f, 1, 0.3f },
-    { c3, "H\xc3\xa4rdverket",
+    { c3, "Härdverket",
       { { { true, 16, 4, 0, 1, 1, 0, 3, 3, 0, 0.45f, 0.35f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 9, 4, 0, 1, 0, 0, 4, 6, 0, 0.6f, 0.6f, 0.0f, 0.0f, 0, 0.0f, -0.35f, 0.55f },
             { true, 16, 3, 6, 1, 2, 2, 2, 3, 1, 0.5f, 0.6f, 0.0f, 0.0f, 0, 0.0f, 0.35f, 0.45f },
             idle } },
       0, 2, 0, 3, 2020, 0.85f, 0.2f, 0.15f, 0.35f, 0.7f, 0.1f, 0.35f, 0.6f, 0.6f, 0.25f, 1, 0.35f },
-    { c3, "Skrotg\xc3\xa5rden",
+    { c3, "Skrotgården",
       { { { true, 16, 6, 0, 1, 1, 0, 4, 3, 0, 0.25f, 0.4f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 11, 5, 0, 1, 2, 0, 5, 7, 0, 0.3f, 0.7f, 0.0f, 0.3f, 0, 0.0f, -0.4f, 0.5f },
             { true, 13, 4, 3, 1, 2, 2, 3, 6, 1, 0.25f, 0.75f, 0.4f, 0.0f, 0, 0.0f, 0.4f, 0.45f },
             { true, 7, 3, 0, 3, 0, 0, 3, 7, 1, 0.2f, 0.8f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.3f } } },
       8, 0, 0, 3, 2121, 0.7f, 0.45f, 0.2f, 0.6f, 0.2f, 0.6f, 0.35f, 0.7f, 0.75f, 0.25f, 4, 0.3f },
-    { c3, "\xc3\x85ngvalsen",
+    { c3, "Ångvalsen",
       { { { true, 16, 4, 0, 1, 1, 1, 2, 2, -1, 0.4f, 0.25f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 16, 8, 0, 3, 2, 2, 4, 5, 0, 0.15f, 0.75f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.25f },
             { true, 12, 3, 0, 1, 0, 0, 4, 6, 0, 0.5f, 0.6f, 0.5f, 0.0f, 0, 0.0f, 0.3f, 0.45f },
@@ -160,7 +162,7 @@ constexpr std::array<FactoryPreset, numFactoryPresets> table { {
             { true, 7, 3, 0, 1, 2, 0, 3, 5, 1, 0.3f, 0.7f, 0.6f, 0.0f, 0, 0.0f, -0.4f, 0.45f },
             idle } },
       0, 9, 0, 3, 2323, 0.75f, 0.35f, 0.2f, 0.9f, 0.0f, 0.0f, 0.35f, 0.75f, 0.6f, 0.2f, 1, 0.3f },
-    { c3, "Kall h\xc3\xa4rdning",
+    { c3, "Kall härdning",
       { { { true, 16, 5, 0, 1, 3, 0, 3, 3, 0, 0.4f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 16, 6, 3, 1, 0, 0, 4, 5, 0, 0.7f, 0.6f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.55f },
             { true, 7, 3, 1, 1, 5, 0, 2, 3, 0, 0.7f, 0.5f, 0.0f, 0.0f, 0, 0.0f, 0.3f, 0.55f },
@@ -172,13 +174,13 @@ constexpr std::array<FactoryPreset, numFactoryPresets> table { {
             idle,
             { true, 16, 5, 1, 1, 0, 1, 4, 4, 1, 0.25f, 0.5f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.3f } } },
       5, 5, 0, 4, 2525, 0.95f, 0.1f, 0.25f, 0.05f, 0.0f, 0.0f, 0.3f, 0.45f, 0.55f, 0.4f, 1, 0.3f },
-    { c4, "O\xc3\xa4ndlig slinga",
+    { c4, "Oändlig slinga",
       { { { true, 16, 5, 0, 1, 3, 1, 3, 3, 0, 0.3f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 13, 5, 0, 1, 0, 1, 7, 5, 0, 0.5f, 0.5f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.5f },
             { true, 11, 4, 0, 1, 4, 1, 5, 5, 1, 0.45f, 0.5f, 0.0f, 0.0f, 0, 0.0f, 0.3f, 0.45f },
             { true, 7, 2, 0, 1, 0, 0, 3, 4, 1, 0.4f, 0.6f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.3f } } },
       3, 2, 0, 4, 2626, 0.6f, 0.15f, 0.3f, 0.1f, 0.0f, 0.0f, 0.3f, 0.5f, 0.55f, 0.4f, 1, 0.35f },
-    { c4, "Triol i \xc3\xa4ssjan",
+    { c4, "Triol i ässjan",
       { { { true, 16, 5, 0, 1, 3, 1, 3, 3, 0, 0.3f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 12, 5, 0, 2, 0, 0, 5, 6, 0, 0.4f, 0.6f, 0.0f, 0.0f, 0, 0.0f, -0.25f, 0.5f },
             { true, 16, 3, 2, 1, 5, 2, 2, 2, 0, 0.55f, 0.45f, 0.0f, 0.0f, 0, 0.0f, 0.2f, 0.55f },
@@ -232,13 +234,14 @@ constexpr std::array<FactoryPreset, numFactoryPresets> table { {
             { true, 5, 2, 0, 3, 2, 2, 3, 5, 1, 0.35f, 0.7f, 0.0f, 0.7f, 0, 0.0f, 0.35f, 0.45f },
             { true, 9, 3, 0, 1, 4, 0, 4, 6, 1, 0.4f, 0.6f, 0.0f, 0.7f, 0, 0.0f, 0.0f, 0.4f } } },
       0, 0, 0, 3, 3535, 0.6f, 0.4f, 0.3f, 0.5f, 0.0f, 0.0f, 0.3f, 0.65f, 0.6f, 0.35f, 1, 0.35f },
-    { c5, "Rost och \xc3\xa4rg",
+    { c5, "Rost och ärg",
       { { { true, 16, 5, 0, 1, 1, 1, 3, 3, 0, 0.35f, 0.3f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.8f },
             { true, 11, 4, 0, 1, 0, 1, 5, 7, 0, 0.55f, 0.5f, 0.0f, 0.0f, 0, 0.0f, -0.3f, 0.5f },
             { true, 7, 3, 0, 1, 4, 0, 4, 5, 1, 0.45f, 0.5f, 0.0f, 0.3f, 0, 0.0f, 0.35f, 0.45f },
             idle } },
       1, 5, 0, 3, 3636, 0.6f, 0.35f, 0.35f, 0.2f, 0.2f, 0.95f, 0.35f, 0.55f, 0.65f, 0.4f, 2, 0.4f },
 } };
+// clang-format on
 } // namespace
 
 const juce::StringArray& presetCategories()
@@ -246,7 +249,7 @@ const juce::StringArray& presetCategories()
     static const auto list = [] {
         juce::StringArray categories;
         for (auto* text : categoryTexts)
-            categories.add (juce::String::fromUTF8 (text));
+            categories.add (utf8 (text));
         return categories;
     }();
     return list;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/params/ParamSnapshot.h"
+
 #include <array>
 #include <cstdint>
 #include <juce_core/juce_core.h>
@@ -23,7 +25,7 @@ struct FactoryPreset
 {
     const char* category; // UTF-8
     const char* name;     // UTF-8
-    std::array<SmithPreset, 4> smiths;
+    std::array<SmithPreset, numSmiths> smiths;
     int32_t skala, grund, ackord, ettan, seed;
     float dejavu, kaos, sympati, gnistor, hardning, rost, sub, hammare, glod, eko;
     int32_t ekotid;

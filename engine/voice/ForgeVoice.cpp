@@ -1,5 +1,9 @@
 #include "engine/voice/ForgeVoice.h"
 
+#include "engine/DspConstants.h"
+#include "engine/Xorshift.h"
+#include "engine/sequencer/Hash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +11,6 @@
 namespace
 {
 constexpr float pi = 3.14159265f;
-constexpr float twoPi = 6.28318531f;
 constexpr float maxModeFraction = 0.45f; // of the sample rate: keeps every mode well below Nyquist
 constexpr int32_t glideUpdateInterval = 32;
 constexpr int32_t quietSamplesToStop = 256;
@@ -38,12 +41,7 @@ std::span<const Partial> ForgeVoice::computePartials (int32_t material) noexcept
 
 float ForgeVoice::nextUnit() noexcept
 {
-    auto x = random;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    random = x;
-    return (float) (x & 0xFFFFFFu) * (1.0f / 16777216.0f);
+    return xorshiftUnit (random);
 }
 
 float ForgeVoice::nextBipolar() noexcept
@@ -56,18 +54,12 @@ void ForgeVoice::noteOn (const VoiceParams& newParams, bool legato) noexcept
     params = newParams;
 
     // Spread neighbouring seeds over the whole state; xorshift must not start at 0.
-    uint32_t x = params.seed * 747796405u - 1403630843u;
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    random = x | 1u;
+    random = hashMix (params.seed * 747796405u - 1403630843u) | 1u;
 
     const float sr = sampleRate;
     const float fundamental = 440.0f * std::exp2 ((params.pitch - 69.0f) / 12.0f);
 
-    if (legato && sounding && params.glide > 0.001f)
+    if (legato && sounding && params.glide > offThreshold)
     {
         // Slide the ringing modes to the new pitch while the new exciter strikes them.
         targetFrequency = fundamental;
@@ -96,7 +88,7 @@ void ForgeVoice::noteOn (const VoiceParams& newParams, bool legato) noexcept
     durationLeft = (int32_t) (sr * params.duration);
 
     const float h = params.hardning;
-    hardenCountdown = h > 0.001f ? (int32_t) (((1.0f - h) * 0.2f + 0.06f) * sr) : -1;
+    hardenCountdown = h > offThreshold ? (int32_t) (((1.0f - h) * 0.2f + 0.06f) * sr) : -1;
 
     quench = 1.0f;
     hissAmplitude = 0.0f;
@@ -190,7 +182,7 @@ void ForgeVoice::addMode (float partialRatio, float amplitude, float decayScale,
 
     // A bright strike shortens the high modes; t is the time of a 60 dB fall.
     const float t = std::max (0.02f, (1.0f - brightness * 0.35f * std::min (partialRatio * 0.125f, 1.0f)) * decayScale * baseDecay);
-    decay[k] = std::exp (-6.9078f / (t * sampleRate));
+    decay[k] = std::exp (-ln1000 / (t * sampleRate));
 
     re[k] = 0.0f;
     im[k] = 0.0f;

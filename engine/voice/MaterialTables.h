@@ -13,6 +13,7 @@ struct Partial
 
 // Indexed by material 0..5: "STÅL", "GJUTJÄRN", "PLÅT", "RÖR", "KEDJA", "ACKORD".
 inline constexpr int32_t materialCount = 6;
+// clang-format off
 inline constexpr std::array<float, materialCount> materialDecayLong { 7.0f, 2.2f, 4.5f, 1.6f, 4.0f, 5.0f };
 inline constexpr std::array<float, materialCount> materialDecayShort { 0.25f, 0.08f, 0.15f, 0.06f, 0.12f, 0.2f };
 
@@ -31,6 +32,7 @@ inline constexpr std::array<Partial, 6> pipePartials { {
     { 1.0f, 1.0f, 1.0f }, { 2.003f, 0.42f, 0.7f }, { 3.009f, 0.24f, 0.5f },
     { 4.02f, 0.15f, 0.4f }, { 5.04f, 0.09f, 0.3f }, { 6.07f, 0.06f, 0.24f },
 } };
+// clang-format on
 
 inline constexpr int32_t platePartialCount = 22;
 inline constexpr int32_t chainPartialCount = 16;
@@ -43,6 +45,7 @@ const std::array<Partial, chainPartialCount>& chainPartials() noexcept;
 // Output gain that evens out the voices' loudness, by material, hammer
 // ("HÅRD", "MJUK", "GNISTA", "BÄLG") and pitch breakpoint (MIDI 33, 45, 57, 69, 81).
 inline constexpr int32_t loudnessBreakpoints = 5;
+// clang-format off
 inline constexpr float voiceLoudness[materialCount][4][loudnessBreakpoints] {
     { { 0.0283f, 0.0289f, 0.0295f, 0.0315f, 0.0396f },
       { 0.0299f, 0.041f, 0.0996f, 0.3872f, 0.937f },
@@ -69,3 +72,4 @@ inline constexpr float voiceLoudness[materialCount][4][loudnessBreakpoints] {
       { 0.2548f, 0.2603f, 0.268f, 0.2711f, 0.1959f },
       { 0.4864f, 0.4364f, 0.4308f, 0.4297f, 0.5522f } },
 };
+// clang-format on

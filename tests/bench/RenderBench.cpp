@@ -118,7 +118,7 @@ double referenceSeconds (const std::vector<std::pair<int, int>>& blocks)
 
     float sink = 0.0f;
     const auto start = Clock::now();
-    for (const auto [samples, modes] : blocks)
+    for (const auto& [samples, modes] : blocks)
     {
         const int count = std::min (modes, maxModes);
         for (int i = 0; i < samples; ++i)

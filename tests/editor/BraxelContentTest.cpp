@@ -237,7 +237,7 @@ TEST_P (BraxelContentPresetMenu, HoldsEveryPresetOnceUnderItsSwedishHeading)
 
 INSTANTIATE_TEST_SUITE_P (Languages, BraxelContentPresetMenu,
                           ::testing::Values (MenuLanguage { "swedish", false }, MenuLanguage { "english", true }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (BraxelContentTest, ChoosingAPresetAppliesItOnceAndTicksLeaveItAlone)
 {

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P (Stored, BraxelEditorLanguage,
                                              StoredCase { "other", "deutsch", false },
                                              StoredCase { "empty", "", std::nullopt },
                                              StoredCase { "noFile", std::nullopt, std::nullopt }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (BraxelEditorTest, AClickStoresTheLanguageAndRebuildsTheContentLater)
 {

@@ -2,6 +2,7 @@
 #include "support/EngineRig.h"
 
 #include "engine/sequencer/HitDecision.h"
+#include "support/ExactFloat.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST (ForgeEngine, RenderBeforePrepareOrWithBadTransportIsSafe)
     std::fill (r, r + 64, 5.0f);
     fresh.render (snap, 120.0, 0.0, true, l, r, 64, nullptr, 0);
     for (int i = 0; i < 64; ++i)
-        ASSERT_TRUE (l[i] == 0.0f && r[i] == 0.0f);
+        ASSERT_TRUE (isZero (l[i]) && isZero (r[i]));
 
     EngineRig rig;
     rig.snap.smiths[0].slag = 4;

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P (Languages, SprakKnappCodes,
                                              CodeCase { "english", true, true, true },
                                              // Until an editor has settled the language, Swedish counts.
                                              CodeCase { "unresolved", false, true, false }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SprakKnapp, OutlineLightsUpUnderTheMouse)
 {

@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 #include "support/BusTestSupport.h"
+#include "support/ExactFloat.h"
 
 #include <cmath>
 #include <random>
@@ -83,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P (Bus, BusEffectsFreeze,
                           ::testing::Values (FreezeCase { "sympati", &ParamSnapshot::sympati },
                                              FreezeCase { "sub", &ParamSnapshot::sub },
                                              FreezeCase { "rum", &ParamSnapshot::rum }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 bool isSubnormal (float x) { return std::fpclassify (x) == FP_SUBNORMAL; }
 
 template <typename Range>
 bool allZero (const Range& values)
 {
-    return std::all_of (std::begin (values), std::end (values), [] (float x) { return x == 0.0f; });
+    return std::all_of (std::begin (values), std::end (values), [] (float x) { return isZero (x); });
 }
 
 template <typename Range>
@@ -126,7 +127,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
         {
             float l = 0.0f, r = 0.0f;
             fx.process (l, r, snap, bpm, glow);
-            silent = silent && l == 0.0f && r == 0.0f;
+            silent = silent && isZero (l) && isZero (r);
         }
         silentSeconds = silent ? silentSeconds + 1 : 0;
     }

@@ -1,4 +1,5 @@
 #include "support/BusTestSupport.h"
+#include "support/ExactFloat.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -8,7 +9,7 @@ namespace
 long firstNonZero (const std::vector<float>& v, size_t from)
 {
     for (size_t i = from; i < v.size(); ++i)
-        if (v[i] != 0.0f)
+        if (! isZero (v[i]))
             return (long) i;
     return -1;
 }

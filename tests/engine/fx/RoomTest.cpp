@@ -1,4 +1,5 @@
 #include "support/BusTestSupport.h"
+#include "support/ExactFloat.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ std::vector<long> nonZeroIndices (const std::vector<float>& v, size_t from, size
 {
     std::vector<long> found;
     for (size_t i = from; i < std::min (to, v.size()); ++i)
-        if (v[i] != 0.0f)
+        if (! isZero (v[i]))
             found.push_back ((long) i);
     return found;
 }

@@ -1,4 +1,5 @@
 #include "engine/BraxelProcessor.h"
+#include "support/ExactFloat.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -149,8 +150,9 @@ TEST_F (SnapshotReaderTest, DoesNotDependOnWhatTheRecordHeld)
         const auto& b = clean.smiths[n];
         EXPECT_TRUE (a.on == b.on && a.steg == b.steg && a.slag == b.slag && a.vrid == b.vrid && a.takt == b.takt
                      && a.mat == b.mat && a.ham == b.ham && a.toner == b.toner && a.omf == b.omf && a.okt == b.okt
-                     && a.lag == b.lag && a.klang == b.klang && a.ljus == b.ljus && a.studs == b.studs
-                     && a.kedja == b.kedja && a.glid == b.glid && a.pan == b.pan && a.niva == b.niva)
+                     && a.lag == b.lag && exactlyEqual (a.klang, b.klang) && exactlyEqual (a.ljus, b.ljus)
+                     && exactlyEqual (a.studs, b.studs) && exactlyEqual (a.kedja, b.kedja)
+                     && exactlyEqual (a.glid, b.glid) && exactlyEqual (a.pan, b.pan) && exactlyEqual (a.niva, b.niva))
             << "smith " << n;
     }
     EXPECT_EQ (dirty.seed, clean.seed);

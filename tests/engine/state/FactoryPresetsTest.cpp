@@ -275,8 +275,9 @@ TEST (FactoryPresets, TableMatchesPublishedAggregates)
     {
         const std::string name (presets[(size_t) k].name);
         length += name.size();
-        for (const unsigned char c : name)
+        for (const char ch : name)
         {
+            const auto c = static_cast<unsigned char> (ch);
             bytes += c;
             weightedBytes += (long) c * (k + 1);
         }

@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 #include "engine/voice/ForgeVoice.h"
+#include "support/ExactFloat.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P (Materials, ForgeVoiceSpectrum,
                                              SpectrumCase { "chain", chain, nullptr, 0, 0 },
                                              SpectrumCase { "chord", chordMaterial, threeNoteChord, 3, 2 },
                                              SpectrumCase { "chordlessChord", chordMaterial, nullptr, 0, 0 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 struct DecayCase
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P (KlangAndRust, ForgeVoiceDecay,
                                              DecayCase { "pipeHalfRusted", pipe, 1.0f, 0.5f, 1.0, 1.6 * 0.725 },
                                              DecayCase { "plateLong", plate, 1.0f, 0.0f, 1.0, 4.5 },
                                              DecayCase { "chainShort", chain, 0.0f, 0.0f, std::sqrt (1.0012), 0.12 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 struct ModeCountCase
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P (Materials, ForgeVoiceModeCount,
                                              ModeCountCase { "pipeBelowTwentyHertz", pipe, 12.0f, nullptr, 0, 48000.0f, 5 },
                                              ModeCountCase { "steelHighPitch", steel, 120.0f, nullptr, 0, 48000.0f, 6 },
                                              ModeCountCase { "steelHighPitchLowRate", steel, 120.0f, nullptr, 0, 44100.0f, 5 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 struct ExciterCase
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P (Hammers, ForgeVoiceExciter,
                                              ExciterCase { "sparkNone", spark, 0.0f, 0.2f, 960 },
                                              ExciterCase { "bellowsQuarterSecond", bellows, 0.5f, 0.25f, 19200 },
                                              ExciterCase { "unknownHammerIsBellows", 7, 0.5f, 0.25f, 19200 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 double modeEnergy (const ForgeVoice& v)
@@ -391,7 +392,7 @@ TEST (ForgeVoice, FullHardeningQuenchesAfter2880SamplesAndHisses)
     // The hiss still sounds when the ringing has died away, then the voice ends long before
     // an unquenched 7 s steel ring would.
     const auto later = renderSum (v, 12000);
-    EXPECT_FALSE (std::all_of (later.end() - 480, later.end(), [] (float s) { return s == 0.0f; }));
+    EXPECT_FALSE (std::all_of (later.end() - 480, later.end(), [] (float s) { return isZero (s); }));
     for (int i = 0; i < 72000 && v.sounding; ++i)
         renderSum (v, 1);
     EXPECT_FALSE (v.sounding);
@@ -466,7 +467,7 @@ TEST (ForgeVoice, EveryVoiceEndsSilentWithoutSubnormalState)
 bool statesAreZero (const ForgeVoice& v)
 {
     for (size_t k = 0; k < (size_t) v.modeCount; ++k)
-        if (v.re[k] != 0.0f || v.im[k] != 0.0f)
+        if (! isZero (v.re[k]) || ! isZero (v.im[k]))
             return false;
     return true;
 }
