@@ -4,6 +4,7 @@
 
 #include "engine/state/FactoryPresets.h"
 #include "engine/export/MidiExport.h"
+#include "engine/params/ExactParameter.h"
 #include "engine/params/ParameterIds.h"
 #include "engine/params/ParameterLayout.h"
 #include "engine/state/PluginState.h"
@@ -87,12 +88,7 @@ ParamSnapshot& BraxelProcessor::makeSnapshot (ParamSnapshot& out) const noexcept
 
 void BraxelProcessor::setParameterValue (const juce::String& id, float value)
 {
-    auto* parameter = parameters.getParameter (id);
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
+    setParameterExactly (parameters, id, value);
 }
 
 void BraxelProcessor::applyPreset (int index)
