@@ -151,7 +151,7 @@ juce::File BraxelProcessor::exportMidiFile()
 {
     ParamSnapshot snap;
     makeSnapshot (snap);
-    return writeMidiFile (makePatternMidiFile (snap), userTempFolder());
+    return writeMidiFile (makePatternMidiFile (snap), TempFolder::open());
 }
 
 void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)
