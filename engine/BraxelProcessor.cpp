@@ -34,7 +34,10 @@ void BraxelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
 void BraxelProcessor::releaseResources() {}
 
-double BraxelProcessor::getTailLengthSeconds() const { return 6.0; }
+// After a stop, the loudest settings at the slowest tempo (full echo feedback
+// with the echo at its 2 s cap) need about 122 s to fall below -96 dBFS for
+// good; the presets need up to 15 s. braxel_tail (scripts/tail.sh) measures it.
+double BraxelProcessor::getTailLengthSeconds() const { return 125.0; }
 bool BraxelProcessor::acceptsMidi() const { return true; }
 bool BraxelProcessor::producesMidi() const { return false; }
 

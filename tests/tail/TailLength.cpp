@@ -6,10 +6,9 @@
 //
 //   braxel_tail [sample rate, default 48000] [seconds played before the stop, default 16] [only cases whose name contains this]
 
+#include "support/LoudestSettings.h"
 #include "support/TestPlayHead.h"
 #include "engine/BraxelProcessor.h"
-#include "engine/params/ChoiceLists.h"
-#include "engine/params/ParameterIds.h"
 #include "engine/state/FactoryPresets.h"
 
 #include <algorithm>
@@ -27,43 +26,6 @@ constexpr double maxTailSeconds = 600.0;
 // The output counts as over once it has stayed at exact zero this long.
 constexpr double silenceToEnd = 2.0;
 const float floorLevel = std::pow (10.0f, -96.0f / 20.0f);
-
-void setRaw (BraxelProcessor& p, const juce::String& id, float raw)
-{
-    auto* param = p.parameters.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (raw));
-}
-
-float choiceIndex (const juce::StringArray& list, const char* utf8)
-{
-    return (float) std::max (0, list.indexOf (juce::String::fromUTF8 (utf8)));
-}
-
-// Every smith on and striking every step with the heaviest materials, the
-// longest ring and every bus stage and the output gain fully up.
-void loudest (BraxelProcessor& p, const char* material)
-{
-    const char* hammers[] = { "B\xc3\x84LG", "GNISTA", "GNISTA", "B\xc3\x84LG" };
-    for (int s = 0; s < numSmiths; ++s)
-    {
-        const auto id = [s] (const char* suffix) { return smithParamId (s, suffix); };
-        setRaw (p, id ("on"), 1.0f);
-        setRaw (p, id ("steg"), 16.0f);
-        setRaw (p, id ("slag"), 16.0f);
-        setRaw (p, id ("takt"), choiceIndex (rateNames(), "1/16"));
-        setRaw (p, id ("mat"), choiceIndex (materialNames(), material));
-        setRaw (p, id ("ham"), choiceIndex (hammerNames(), hammers[s]));
-        setRaw (p, id ("niva"), 1.0f);
-        for (const char* full : { "klang", "ljus", "studs", "kedja" })
-            setRaw (p, id (full), 1.0f);
-    }
-    setRaw (p, "ackord", choiceIndex (chordNames(), "Moll11"));
-    setRaw (p, "kaos", 0.0f);
-    for (const char* full : { "sympati", "gnistor", "sub", "glod", "eko", "rum" })
-        setRaw (p, full, 1.0f);
-    setRaw (p, "ekotid", choiceIndex (echoTimeNames(), "1/4 punkt"));
-    setRaw (p, "volym", 6.0f);
-}
 
 struct Tail
 {
@@ -142,11 +104,11 @@ int main (int argc, char** argv)
     for (int i = 0; i < numFactoryPresets; ++i)
         cases.push_back ({ "preset " + std::to_string (i), [i] (BraxelProcessor& p) { p.applyPreset (i); } });
     for (const char* material : { "ACKORD", "PL\xc3\x85T", "KEDJA", "ST\xc3\x85L", "GJUTJ\xc3\x84RN", "R\xc3\x96R" })
-        cases.push_back ({ std::string ("loudest, ") + material, [material] (BraxelProcessor& p) { loudest (p, material); } });
+        cases.push_back ({ std::string ("loudest, ") + material, [material] (BraxelProcessor& p) { setLoudest (p, material); } });
     // The slowest tempo stretches the echo to its 2 s cap, so it repeats, and fades, least often.
     for (const char* material : { "ACKORD", "PL\xc3\x85T", "KEDJA" })
         cases.push_back ({ std::string ("loudest 20 BPM, ") + material,
-                           [material] (BraxelProcessor& p) { loudest (p, material); }, 20.0 });
+                           [material] (BraxelProcessor& p) { setLoudest (p, material); }, 20.0 });
 
     std::printf ("%.0f Hz, %.0f s played (120 BPM unless named), then stopped; tail length reported: %.1f s\n",
                  sampleRate, playSeconds, BraxelProcessor().getTailLengthSeconds());
