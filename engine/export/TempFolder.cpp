@@ -1,5 +1,7 @@
 #include "engine/export/TempFolder.h"
 
+#include <utility>
+
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <cstdlib>
