@@ -35,9 +35,10 @@ void BraxelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 void BraxelProcessor::releaseResources() {}
 
 // After a stop, the loudest settings at the slowest tempo (full echo feedback
-// with the echo at its 2 s cap) need about 122 s to fall below -96 dBFS for
-// good; the presets need up to 15 s. braxel_tail (scripts/tail.sh) measures it.
-double BraxelProcessor::getTailLengthSeconds() const { return 125.0; }
+// with the echo at its 2 s cap) need up to 125 s to fall below -96 dBFS for
+// good, at any rate from 8 to 384 kHz; the presets need up to 15 s.
+// braxel_tail (scripts/tail.sh) measures it.
+double BraxelProcessor::getTailLengthSeconds() const { return 130.0; }
 bool BraxelProcessor::acceptsMidi() const { return true; }
 bool BraxelProcessor::producesMidi() const { return false; }
 
