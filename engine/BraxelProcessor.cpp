@@ -4,6 +4,7 @@
 
 #include "engine/state/FactoryPresets.h"
 #include "engine/export/MidiExport.h"
+#include "engine/params/ExactParameter.h"
 #include "engine/params/ParameterIds.h"
 #include "engine/params/ParameterLayout.h"
 #include "engine/state/PluginState.h"
@@ -35,7 +36,11 @@ void BraxelProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
 void BraxelProcessor::releaseResources() {}
 
-double BraxelProcessor::getTailLengthSeconds() const { return 6.0; }
+// After a stop, the loudest settings at the slowest tempo (full echo feedback
+// with the echo at its 2 s cap) need up to 125 s to fall below -96 dBFS for
+// good, at any rate from 8 to 384 kHz; the presets need up to 15 s.
+// braxel_tail (scripts/tail.sh) measures it.
+double BraxelProcessor::getTailLengthSeconds() const { return 130.0; }
 bool BraxelProcessor::acceptsMidi() const { return true; }
 bool BraxelProcessor::producesMidi() const { return false; }
 
@@ -89,12 +94,7 @@ ParamSnapshot& BraxelProcessor::makeSnapshot (ParamSnapshot& out) const noexcept
 
 void BraxelProcessor::setParameterValue (const juce::String& id, float value)
 {
-    auto* parameter = parameters.getParameter (id);
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
+    setParameterExactly (parameters, id, value);
 }
 
 namespace
@@ -139,7 +139,7 @@ juce::File BraxelProcessor::exportMidiFile()
 {
     ParamSnapshot snap;
     makeSnapshot (snap);
-    return writeMidiFile (makePatternMidiFile (snap), userTempFolder());
+    return writeMidiFile (makePatternMidiFile (snap), TempFolder::open());
 }
 
 void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)

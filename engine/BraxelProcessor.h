@@ -52,7 +52,8 @@ public:
     static constexpr int monoChunk = 2048;
 
 private:
-    // One host-notified gesture setting a raw value, snapped by the parameter's range.
+    // One host-notified gesture setting a raw value, snapped by the parameter's range;
+    // the value lands exactly, also next to the one held (setParameterExactly).
     void setParameterValue (const juce::String& id, float value);
     void collectNoteEvents (const juce::MidiBuffer& midi);
     void renderMono (float* out, int numSamples, double bpm, double ppq, bool isPlaying);

@@ -49,25 +49,15 @@ juce::MidiFile makePatternMidiFile (const ParamSnapshot& snap)
     return midi;
 }
 
-juce::File writeMidiFile (const juce::MidiFile& midi, const juce::File& folder)
+juce::File writeMidiFile (const juce::MidiFile& midi, const TempFolder& folder)
 {
-    // An empty path would put the file at the root of the file system.
-    if (folder.getFullPathName().isEmpty() || folder.isRoot() || ! folder.isDirectory())
+    if (! folder.isValid())
         return {};
-
-    const auto target = folder.getChildFile (exportFileName);
-    // JUCE's FileOutputStream appends to an existing file; writing a fresh
-    // sibling and renaming it over the target never mixes old and new bytes.
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-        if (! out.openedOk() || ! midi.writeTo (out, 1))
-            return {};
-        out.flush();
-        if (out.getStatus().failed())
-            return {};
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
+    // Laid out in memory first, so the file is written in one go or not at all.
+    juce::MemoryOutputStream bytes;
+    if (! midi.writeTo (bytes, 1))
         return {};
-    return target;
+    if (! folder.writeFile (exportFileName, bytes.getData(), bytes.getDataSize()))
+        return {};
+    return folder.path().getChildFile (exportFileName);
 }

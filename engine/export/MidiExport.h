@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/export/TempFolder.h"
 #include "engine/params/ParamSnapshot.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,8 +12,8 @@ juce::MidiFile makePatternMidiFile (const ParamSnapshot& snap);
 
 inline constexpr const char* exportFileName = "BRAXEL-ringar.mid";
 
-// Writes `midi` as format 1 into `folder`/"BRAXEL-ringar.mid", replacing any
+// Writes `midi` as format 1 into `folder` as "BRAXEL-ringar.mid", replacing any
 // file there only once the new one is complete. Returns the written file, or
 // a non-existent File when the folder is unusable or the write fails; nothing
 // is left behind in that case.
-juce::File writeMidiFile (const juce::MidiFile& midi, const juce::File& folder);
+juce::File writeMidiFile (const juce::MidiFile& midi, const TempFolder& folder);

@@ -120,12 +120,35 @@ std::optional<float> legalValue (const juce::RangedAudioParameter& parameter, co
     const auto clamped = (float) std::clamp (*number, (double) range.start, (double) range.end);
     return parameter.convertFrom0to1 (parameter.convertTo0to1 (clamped));
 }
+// The tree keeps its values as doubles that it also compares approximately
+// (and the adapter flushes into it only what it takes as a change), so a
+// value next to the one it held, or a tiny one next to zero, can be missing
+// from it. The raw values are what the forge plays; the copy is given those,
+// bit for bit.
+void writeExactValues (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& copy)
+{
+    static const juce::Identifier valueId ("value");
+    for (auto child : copy)
+    {
+        const auto* rawValue = parameters.getRawParameterValue (child.getProperty ("id").toString());
+        if (rawValue == nullptr || ! child.hasProperty (valueId))
+            continue;
+        const auto value = (double) rawValue->load();
+        if (juce::exactlyEqual ((double) child.getProperty (valueId), value))
+            continue;
+        // Removed first, since setProperty would take the two as equal. "value"
+        // is the last attribute, so its place in the text does not move.
+        child.removeProperty (valueId, nullptr);
+        child.setProperty (valueId, value, nullptr);
+    }
+}
 } // namespace
 
 void writePluginState (juce::AudioProcessorValueTreeState& parameters, const std::atomic<int32_t>& currentPreset,
                        juce::MemoryBlock& destination)
 {
     auto state = parameters.copyState();
+    writeExactValues (parameters, state);
     // Read after copyState has released the tree's lock.
     state.setProperty ("preset", (int) currentPreset.load(), nullptr);
     if (const auto xml = state.createXml())

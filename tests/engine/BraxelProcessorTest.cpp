@@ -136,7 +136,7 @@ TEST_F (BraxelProcessorTest, AcceptsStereoOrMonoOutputOnly)
 TEST_F (BraxelProcessorTest, FixedFacts)
 {
     EXPECT_EQ (processor.getName(), "BRAXEL");
-    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 6.0);
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 130.0);
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_EQ (processor.getNumPrograms(), 1);

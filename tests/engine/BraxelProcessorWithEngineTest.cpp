@@ -1,7 +1,12 @@
+#include "support/LoudestSettings.h"
 #include "support/TestPlayHead.h"
 #include "engine/BraxelProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace
 {
@@ -105,5 +110,62 @@ TEST (BraxelProcessorWithEngine, StandaloneNeverStrikesFreeRunningDoes)
     EXPECT_EQ (totalHits (standalone), 0u);
     EXPECT_GT (totalHits (free), 0u);
     EXPECT_GT (standalone.engine.position.load(), 8.0);
+}
+
+// A host that trusts the reported tail renders that long after its transport
+// stops and then cuts: by then the output must be below -96 dBFS for good.
+// Low rates keep the test short; the tail is about as long at every rate.
+TEST (BraxelProcessorWithEngine, TheReportedTailCoversTheRingAfterAStop)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelProcessor&)> setUp;
+        double bpm, sampleRate;
+    };
+    const Case cases[] {
+        { "preset 1", [] (BraxelProcessor& p) { p.applyPreset (1); }, 120.0, 8000.0 },
+        { "loudest, 20 BPM", [] (BraxelProcessor& p) { setLoudest (p, "ACKORD"); }, 20.0, 8000.0 },
+        { "loudest, 20 BPM, 11025 Hz", [] (BraxelProcessor& p) { setLoudest (p, "KEDJA"); }, 20.0, 11025.0 },
+    };
+    const float floorLevel = std::pow (10.0f, -96.0f / 20.0f);
+    constexpr int block = 512;
+    for (const auto& c : cases)
+    {
+        BraxelProcessor p;
+        c.setUp (p);
+        TestPlayHead head;
+        p.setPlayHead (&head);
+        p.setRateAndBufferSizeDetails (c.sampleRate, block);
+        p.prepareToPlay (c.sampleRate, block);
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+
+        double ppq = 0.0;
+        for (int b = 0; b < (int) (16.0 * c.sampleRate / block); ++b)
+        {
+            head.position = TestPlayHead::playing (c.bpm, ppq);
+            p.processBlock (buffer, midi);
+            ppq += block * c.bpm / 60.0 / c.sampleRate;
+        }
+        juce::AudioPlayHead::PositionInfo stopped;
+        stopped.setBpm (c.bpm);
+        stopped.setIsPlaying (false);
+        head.position = stopped;
+
+        const auto tailEnd = (int64_t) (p.getTailLengthSeconds() * c.sampleRate);
+        const auto checkedEnd = tailEnd + (int64_t) (5.0 * c.sampleRate);
+        float peakAfterTail = 0.0f;
+        for (int64_t n = 0; n < checkedEnd; n += block)
+        {
+            p.processBlock (buffer, midi);
+            if (n + block > tailEnd)
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = (int) std::max<int64_t> (0, tailEnd - n); i < block; ++i)
+                        peakAfterTail = std::max (peakAfterTail, std::abs (buffer.getSample (ch, i)));
+        }
+        EXPECT_LT (peakAfterTail, floorLevel) << c.name << ": " << 20.0 * std::log10 (peakAfterTail) << " dBFS after "
+                                              << p.getTailLengthSeconds() << " s";
+    }
 }
 } // namespace

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 
 namespace
@@ -465,5 +470,54 @@ TEST (MidiExport, FileAgreesWithWhatTheEngineStrikes)
     ASSERT_EQ (fromEngine.size(), fromFile.size());
     for (size_t i = 0; i < fromFile.size(); ++i)
         EXPECT_EQ (fromEngine[i], fromFile[i]) << i;
+}
+
+// Another process keeps exchanging the private folder with a link to a folder
+// of its own while exports run: nothing may land anywhere but in the private
+// folder, whichever name it stands under at the moment.
+TEST (MidiExport, AFolderSwappedForALinkNeverRedirectsTheFile)
+{
+    ScopedTmpDir tmp;
+    BraxelProcessor p;
+    p.applyPreset (3);
+    const auto first = p.exportMidiFile();
+    ASSERT_TRUE (first.existsAsFile());
+    const auto expected = readBytes (first);
+    const auto own = first.getParentDirectory().getFullPathName().toStdString();
+    const auto trap = tmp.path().getChildFile ("trap");
+    ASSERT_TRUE (trap.createDirectory());
+    const auto decoy = tmp.path().getChildFile ("decoy").getFullPathName().toStdString();
+    ASSERT_EQ (symlink (trap.getFullPathName().toRawUTF8(), decoy.c_str()), 0);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> swaps { 0 };
+    std::thread swapper ([&] {
+        while (! stop.load())
+            if (renameat2 (AT_FDCWD, own.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE) == 0)
+                swaps.fetch_add (1);
+    });
+    int written = 0;
+    for (int i = 0; i < 1000; ++i)
+        written += p.exportMidiFile().existsAsFile() ? 1 : 0;
+    stop.store (true);
+    swapper.join();
+    // Put the folder back under its own name.
+    if (swaps.load() % 2 != 0)
+    {
+        ASSERT_EQ (renameat2 (AT_FDCWD, own.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE), 0);
+    }
+
+    EXPECT_GT (swaps.load(), 0);
+    std::vector<std::string> redirected;
+    for (const auto& entry : std::filesystem::directory_iterator (trap.getFullPathName().toStdString()))
+        redirected.push_back (entry.path().filename().string());
+    EXPECT_TRUE (redirected.empty()) << redirected.size() << " files written through the link";
+    // The private folder holds the file alone, with the right bytes.
+    std::vector<std::string> inOwn;
+    for (const auto& entry : std::filesystem::directory_iterator (own))
+        inOwn.push_back (entry.path().filename().string());
+    EXPECT_EQ (inOwn, std::vector<std::string> { "BRAXEL-ringar.mid" });
+    EXPECT_EQ (readBytes (first), expected);
+    RecordProperty ("exports written", written);
 }
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
@@ -342,6 +344,159 @@ TEST (PluginState, MutatedBlocksNeverLeaveAParameterOutOfRange)
             ASSERT_GE (v, range.start) << id << " round " << round;
             ASSERT_LE (v, range.end) << id << " round " << round;
         }
+    }
+}
+
+// What the host sees: the parameter object's own value, unnormalised.
+float objectValue (const BraxelProcessor& p, const juce::String& id)
+{
+    const auto* parameter = p.parameters.getParameter (id);
+    if (const auto* asFloat = dynamic_cast<const juce::AudioParameterFloat*> (parameter))
+        return asFloat->get();
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+float savedValue (const juce::MemoryBlock& block, const juce::String& id)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto* child = xml != nullptr ? xml->getChildByAttribute ("id", id) : nullptr;
+    return child != nullptr ? (float) child->getDoubleAttribute ("value") : NAN;
+}
+
+uint32_t bitsOf (float v) { return std::bit_cast<uint32_t> (v); }
+
+// The three places a value lives must hold the same bits: the raw value the
+// audio thread reads, the parameter object the host reads, and the next state.
+void expectLandedExactly (BraxelProcessor& p, const juce::String& id, float expected, const std::string& context)
+{
+    const auto block = stateOf (p);
+    EXPECT_EQ (bitsOf (raw (p, id)), bitsOf (expected)) << context << ": raw " << raw (p, id);
+    EXPECT_EQ (bitsOf (objectValue (p, id)), bitsOf (expected)) << context << ": object " << objectValue (p, id);
+    EXPECT_EQ (bitsOf (savedValue (block, id)), bitsOf (expected)) << context << ": saved " << savedValue (block, id);
+}
+
+struct NearValue
+{
+    const char* id;
+    float stored, held;
+};
+
+// Values one or two float steps apart, which JUCE's tree adapter and its
+// value tree take as equal, and tiny values its tree takes as equal to zero.
+const NearValue nearValues[] {
+    { "r4_ljus", 0.5f, 0.49999997f },
+    { "r4_ljus", 0.5f, 0.50000006f },
+    { "kaos", 0.800000012f, 0.800000072f },
+    { "eko", 0.00100000005f, 0.00100000016f },
+    { "r2_pan", -0.25f, -0.25000006f }, // the float between is not one the range can hold
+    { "volym", -7.25f, -7.24999809f }, // the next value up this range can hold
+    { "sub", 1.0e-20f, 0.0f },
+    { "rum", 0.0f, 1.0e-30f },
+    { "glod", 3.0e-17f, 1.0e-17f },
+};
+
+TEST (PluginState, ARestoredValueLandsExactlyEvenNextToTheHeldOne)
+{
+    for (const auto& c : nearValues)
+    {
+        const auto context = std::string (c.id) + " stored " + juce::String (c.stored, 10).toStdString();
+        BraxelProcessor donor;
+        setRaw (donor, c.id, 0.75f);
+        setRaw (donor, c.id, c.stored);
+        const auto block = stateOf (donor);
+        ASSERT_EQ (bitsOf (savedValue (block, c.id)), bitsOf (c.stored)) << context;
+
+        BraxelProcessor target;
+        setRaw (target, c.id, 0.75f);
+        setRaw (target, c.id, c.held);
+        ASSERT_EQ (bitsOf (raw (target, c.id)), bitsOf (c.held)) << context;
+
+        target.setStateInformation (block.getData(), (int) block.getSize());
+        expectLandedExactly (target, c.id, c.stored, context);
+    }
+}
+
+TEST (PluginState, APresetLandsExactlyEvenNextToTheHeldValue)
+{
+    struct Case
+    {
+        int preset;
+        const char* id;
+    };
+    for (const auto& c : { Case { 0, "kaos" }, Case { 14, "eko" }, Case { 5, "r1_ljus" }, Case { 20, "r2_pan" } })
+    {
+        const auto context = "preset " + std::to_string (c.preset) + " " + c.id;
+        BraxelProcessor reference;
+        reference.applyPreset (c.preset);
+        const auto stored = raw (reference, c.id);
+
+        for (const auto towards : { -1.0f, 1.0f })
+        {
+            BraxelProcessor p;
+            setRaw (p, c.id, 0.75f);
+            setRaw (p, c.id, std::nextafter (stored, towards));
+            p.applyPreset (c.preset);
+            expectLandedExactly (p, c.id, stored, context);
+        }
+    }
+}
+
+// A state whose every value is legal for its parameter, drawn at random, with
+// some values a float step or two from `near`'s and some tiny.
+juce::MemoryBlock randomState (std::mt19937& rng, const BraxelProcessor& near, std::vector<float>& values)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    juce::XmlElement root ("BRAXEL");
+    root.setAttribute ("preset", (int) (rng() % 37) - 1);
+    values.clear();
+    for (int i = 0; i < numParams; ++i)
+    {
+        const auto id = paramIdAt (i);
+        const auto* parameter = near.parameters.getParameter (id);
+        float v = parameter->convertFrom0to1 (unit (rng));
+        if (dynamic_cast<const juce::AudioParameterFloat*> (parameter) != nullptr)
+        {
+            switch (rng() % 4)
+            {
+                case 0: v = std::nextafter (raw (near, id), (rng() & 1) != 0 ? 10.0f : -10.0f); break;
+                case 1: v = std::ldexp (unit (rng), -(int) (rng() % 120)); break;
+                default: break;
+            }
+            v = parameter->convertFrom0to1 (parameter->convertTo0to1 (v));
+        }
+        values.push_back (v);
+        auto* child = root.createNewChildElement ("PARAM");
+        child->setAttribute ("id", id);
+        char text[32];
+        std::snprintf (text, sizeof (text), "%.9g", (double) v); // enough digits to give back every float
+        child->setAttribute ("value", juce::String (text));
+    }
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (root, block);
+    return block;
+}
+
+TEST (PluginState, RandomStatesLoadExactlyAndSaveTheSameBytes)
+{
+    std::mt19937 rng (1110);
+    BraxelProcessor first, second;
+    std::vector<float> values;
+    for (int round = 0; round < 150; ++round)
+    {
+        // Each processor holds the values of an earlier random state.
+        const auto block = randomState (rng, first, values);
+        first.setStateInformation (block.getData(), (int) block.getSize());
+        for (int i = 0; i < numParams; ++i)
+        {
+            const auto id = paramIdAt (i);
+            ASSERT_EQ (bitsOf (raw (first, id)), bitsOf (values[(size_t) i])) << id << " round " << round;
+            ASSERT_EQ (bitsOf (objectValue (first, id)), bitsOf (values[(size_t) i])) << id << " round " << round;
+        }
+
+        const auto saved = stateOf (first);
+        second.setStateInformation (saved.getData(), (int) saved.getSize());
+        ASSERT_EQ (stateOf (second), saved) << "round " << round;
+        ASSERT_EQ (allValues (second), allValues (first)) << "round " << round;
     }
 }
 } // namespace
