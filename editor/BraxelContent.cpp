@@ -1,5 +1,6 @@
 #include "editor/BraxelContent.h"
 
+#include "editor/dice/ParameterWrites.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
@@ -101,9 +102,8 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     presetBox.setTextWhenNothingSelected (tr (utf8 ("Eget läge")));
     addAndMakeVisible (presetBox);
 
-    // The dice only show a new face; nothing else is wired to them.
-    allDice.onClick = [this] { allDice.roll(); };
-    loopDice.onClick = [this] { loopDice.roll(); };
+    allDice.onClick = [this] { rollWholeForge(); };
+    loopDice.onClick = [this] { rollNewLoop(); };
     addAndMakeVisible (allDice);
     addAndMakeVisible (loopDice);
 
@@ -214,6 +214,24 @@ void BraxelContent::syncPresetBox()
         presetBox.setSelectedId (wanted, juce::dontSendNotification);
 }
 
+void BraxelContent::rollWholeForge()
+{
+    allDice.roll();
+    auto& state = processor.parameters;
+    const auto before = readRawValues (state);
+    writeChangedValues (state, before, Randomiser::wholeForge (before, drawDiceSeed()));
+    // The menu must not go on naming a preset whose values are gone.
+    processor.currentPreset.store (-1);
+}
+
+void BraxelContent::rollNewLoop()
+{
+    loopDice.roll();
+    auto& state = processor.parameters;
+    const auto before = readRawValues (state);
+    writeChangedValues (state, before, Randomiser::newLoop (before, drawDiceSeed()));
+}
+
 void BraxelContent::selectSmith (int32_t index)
 {
     selectedSmith = index;
@@ -232,12 +250,14 @@ void BraxelContent::timerCallback()
 {
     ringView.tick (0.025f);
 
+    // Every fourth tick the rows and the smith panel look again, and repaint
+    // only if their picture would change.
     ++tickCounter;
     if (tickCounter % 4 == 0)
     {
         for (auto& row : rows)
-            row->repaint();
-        smedPanel.repaint();
+            row->refresh();
+        smedPanel.refresh();
     }
 
     syncPresetBox();

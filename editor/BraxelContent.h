@@ -36,6 +36,10 @@ public:
     // Makes the ring view, the rows and the smith panel all show this smith (0..3).
     void selectSmith (int32_t index);
 
+    // What the two dice do: a whole new forge, or new note loops only.
+    void rollWholeForge();
+    void rollNewLoop();
+
     using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     BraxelProcessor& processor;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <limits>
 #include <vector>
 
@@ -234,19 +235,152 @@ TEST_F (RingViewFixture, APressRecordsRingRotationAndAngleAndAReleaseClearsTheRi
     EXPECT_EQ (view.getDragRecord().rotation, 5);
     EXPECT_NEAR (view.getDragRecord().turn, 0.25f, 1.0e-6f);
 
-    // Dragging and the wheel leave the parameters alone.
-    const auto* vrid = processor.parameters.getRawParameterValue (smithParamId (0, "vrid"));
-    const auto* slag = processor.parameters.getRawParameterValue (smithParamId (0, "slag"));
-    const float slagBefore = slag->load();
-    view.mouseDrag (pressAt (view, { centreX, centreY + outer }, juce::ModifierKeys::leftButtonModifier));
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = 1.0f;
-    view.mouseWheelMove (pressAt (view, atThree, {}), wheel);
-    EXPECT_EQ (vrid->load(), 5.0f);
-    EXPECT_EQ (slag->load(), slagBefore);
-
+    // A press alone turns nothing.
+    EXPECT_EQ (processor.parameters.getRawParameterValue (smithParamId (0, "vrid"))->load(), 5.0f);
     view.mouseUp (pressAt (view, atThree, {}));
     EXPECT_EQ (view.getDragRecord().ring, -1);
+}
+
+namespace
+{
+// Per parameter index, the gesture starts, changes and ends a host sees, in order.
+struct GestureLog : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events[index] += "c"; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events[index] += "("; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events[index] += ")"; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::map<int, juce::String> events;
+};
+
+juce::Point<float> atTurn (float turn, float radius)
+{
+    const double angle = turn * juce::MathConstants<double>::twoPi - juce::MathConstants<double>::halfPi;
+    return { centreX + (float) (radius * std::cos (angle)), centreY + (float) (radius * std::sin (angle)) };
+}
+
+int parameterIndex (BraxelProcessor& p, const juce::String& id)
+{
+    return p.parameters.getParameter (id)->getParameterIndex();
+}
+
+struct TurnCase
+{
+    const char* name;
+    int ring;
+    int steps;
+    int rotation;
+    std::vector<float> path; // pointer turn fractions: the press, then each drag position
+    int expected;
+};
+} // namespace
+
+TEST_F (RingViewFixture, DraggingAroundARingTurnsItOneStepPerStepOfATurnInOneGesture)
+{
+    const TurnCase cases[] {
+        { "quarter turn clockwise", 0, 16, 5, { 0.25f, 0.4f, 0.52f }, 9 },
+        { "wraps past the top of the range", 0, 16, 14, { 0.25f, 0.52f }, 2 },
+        { "anticlockwise wraps below zero", 1, 8, 0, { 0.5f, 0.3f, 0.2f }, 14 },
+        { "less than one step turns nothing", 2, 7, 3, { 0.1f, 0.1f + 0.9f / 7.0f }, 3 },
+        { "just one step", 2, 7, 3, { 0.1f, 0.1f + 1.1f / 7.0f }, 4 },
+        { "all the way round past twelve", 3, 4, 1, { 0.6f, 0.8f, 0.95f, 0.1f, 0.3f, 0.45f, 0.59f }, 4 },
+        { "back to where it started", 0, 16, 6, { 0.25f, 0.5f, 0.75f, 0.5f, 0.25f }, 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        setSmith (processor, c.ring, "steg", (float) c.steps);
+        setSmith (processor, c.ring, "vrid", (float) c.rotation);
+        const float radius = outer * ringRadiusFactor (c.ring);
+        int selectedRing = -1;
+        view.onSelect = [&] (int ring) { selectedRing = ring; };
+
+        GestureLog log;
+        processor.addListener (&log);
+        view.mouseDown (pressAt (view, atTurn (c.path[0], radius), juce::ModifierKeys::leftButtonModifier));
+        for (size_t i = 1; i < c.path.size(); ++i)
+            view.mouseDrag (pressAt (view, atTurn (c.path[i], radius * 0.6f), juce::ModifierKeys::leftButtonModifier));
+        view.mouseUp (pressAt (view, atTurn (c.path.back(), radius), {}));
+        processor.removeListener (&log);
+
+        EXPECT_EQ (selectedRing, c.ring) << c.name << ": the press still selects";
+        EXPECT_EQ (processor.parameters.getRawParameterValue (smithParamId (c.ring, "vrid"))->load(), (float) c.expected)
+            << c.name;
+
+        const auto vridIndex = parameterIndex (processor, smithParamId (c.ring, "vrid"));
+        for (const auto& [index, events] : log.events)
+            EXPECT_EQ (index, vridIndex) << c.name << ": only the rotation moves";
+        const auto& events = log.events[vridIndex];
+        if (events.isEmpty())
+            continue; // nothing turned, or turned back to the same value at every step
+        EXPECT_TRUE (events.startsWith ("(") && events.endsWith (")")) << c.name << ": " << events;
+        EXPECT_EQ (events.removeCharacters ("c"), "()") << c.name << ": one gesture per drag";
+    }
+}
+
+TEST_F (RingViewFixture, AClickWithoutMovingIsNoGesture)
+{
+    GestureLog log;
+    processor.addListener (&log);
+    const auto at = atTurn (0.3f, outer);
+    view.mouseDown (pressAt (view, at, juce::ModifierKeys::leftButtonModifier));
+    view.mouseDrag (pressAt (view, at, juce::ModifierKeys::leftButtonModifier));
+    view.mouseUp (pressAt (view, at, {}));
+    processor.removeListener (&log);
+    EXPECT_TRUE (log.events.empty());
+    EXPECT_EQ (view.selected, 0);
+}
+
+TEST_F (RingViewFixture, TheWheelOverARingChangesItsHitsOnePerNotchWithinItsSteps)
+{
+    struct WheelCase
+    {
+        const char* name;
+        int ring;         // -1: between the rings
+        int steps;
+        int hits;
+        std::vector<float> deltas;
+        bool smooth;
+        int expected;
+    };
+    const WheelCase cases[] {
+        { "one notch up", 0, 16, 5, { RingView::wheelNotch }, false, 6 },
+        { "two notches down", 1, 8, 3, { -RingView::wheelNotch, -RingView::wheelNotch }, false, 1 },
+        { "a notch of another size still counts once", 2, 8, 3, { 0.234f }, false, 4 },
+        { "never above the steps", 3, 5, 5, { RingView::wheelNotch }, false, 5 },
+        { "never below zero", 0, 16, 0, { -RingView::wheelNotch }, false, 0 },
+        { "smooth scrolling adds up to notches", 1, 12, 4,
+          { RingView::wheelNotch * 0.4f, RingView::wheelNotch * 0.4f, RingView::wheelNotch * 0.4f }, true, 5 },
+        { "between the rings nothing changes", -1, 16, 5, { RingView::wheelNotch }, false, 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int smith = std::max (c.ring, 0);
+        setSmith (processor, smith, "steg", (float) c.steps);
+        setSmith (processor, smith, "slag", (float) c.hits);
+        const float radius = c.ring >= 0 ? outer * ringRadiusFactor (c.ring) : outer * 0.685f;
+
+        GestureLog log;
+        processor.addListener (&log);
+        for (const auto delta : c.deltas)
+        {
+            juce::MouseWheelDetails wheel {};
+            wheel.deltaY = delta;
+            wheel.isSmooth = c.smooth;
+            view.mouseWheelMove (pressAt (view, atTurn (0.1f, radius), {}), wheel);
+        }
+        processor.removeListener (&log);
+
+        EXPECT_EQ (processor.parameters.getRawParameterValue (smithParamId (smith, "slag"))->load(), (float) c.expected)
+            << c.name;
+        for (const auto& [index, events] : log.events)
+        {
+            EXPECT_EQ (index, parameterIndex (processor, smithParamId (smith, "slag"))) << c.name;
+            EXPECT_EQ (events.replace ("(c)", ""), "") << c.name << ": each notch is one gesture";
+        }
+    }
 }
 
 //==============================================================================

@@ -169,24 +169,35 @@ TEST_P (SmedEditorSmith, SetSmithColoursCaptionsAndRebindsWithoutChangingParamet
     EXPECT_EQ (panel.teamBox.findColour (juce::ComboBox::arrowColourId), colour);
 }
 
-TEST (SmedEditor, DieRollsItsFaceAndChangesNoParameter)
+TEST (SmedEditor, DieRollsItsFaceAndOnlyItsSmithsPatternAndSound)
 {
     BraxelProcessor processor;
     SmedEditor panel (processor);
     panel.setBounds (0, 0, 574, 262);
     EXPECT_EQ (panel.dice.face, 5);
-    const auto before = allValues (processor);
 
-    std::set<int> faces;
-    for (int i = 0; i < 40; ++i)
+    for (int smith = 0; smith < numSmiths; ++smith)
     {
-        click (panel.dice);
-        EXPECT_GE (panel.dice.face, 1);
-        EXPECT_LE (panel.dice.face, 6);
-        faces.insert (panel.dice.face);
+        panel.setSmith (smith);
+        const auto before = allValues (processor);
+        std::set<int> faces;
+        juce::StringArray changed;
+        for (int i = 0; i < 40; ++i)
+        {
+            click (panel.dice);
+            EXPECT_GE (panel.dice.face, 1);
+            EXPECT_LE (panel.dice.face, 6);
+            faces.insert (panel.dice.face);
+        }
+        EXPECT_GT (faces.size(), 1u);
+        changed = changedIds (before, allValues (processor));
+        EXPECT_GT (changed.size(), 10) << "the die draws the smith anew";
+        for (const auto& changedId : changed)
+        {
+            EXPECT_TRUE (changedId.startsWith ("r" + juce::String (smith + 1) + "_")) << changedId;
+            EXPECT_FALSE (changedId.endsWith ("_on") || changedId.endsWith ("_lag")) << changedId;
+        }
     }
-    EXPECT_GT (faces.size(), 1u);
-    EXPECT_TRUE (changedIds (before, allValues (processor)).isEmpty());
 }
 
 TEST (SmedEditor, SubtitleNamesMaterialHammerAndAnvil)
