@@ -3,6 +3,7 @@
 #include "editor/panels/RingView.h"
 #include "editor/panels/Spark.h"
 #include "engine/BraxelProcessor.h"
+#include "engine/params/ChoiceLists.h"
 #include "engine/params/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -951,5 +952,71 @@ TEST_F (RingViewFixture, TheCountdownTurnsToTheAccentColourInTheLastBarOfThePeri
         const int red = countPixels (image, true), grey = countPixels (image, false);
         EXPECT_EQ (red > 0, c.accent) << "ettan " << c.ettan << " at " << c.position;
         EXPECT_EQ (grey > 0, c.line && ! c.accent) << "ettan " << c.ettan << " at " << c.position;
+    }
+}
+
+//==============================================================================
+// The centre label
+
+TEST (RingViewLabel, EveryRootAndScaleFitsThePlateAndKeepsTheUsualScaleWhereItFits)
+{
+    const auto font = juce::Font (juce::FontOptions (juce::String(), 30.0f, juce::Font::bold));
+    int narrowed = 0;
+    for (const auto& root : rootNames())
+    {
+        for (const auto& scale : scaleNames())
+        {
+            const auto label = root + " " + scale.substring (0, 6).toUpperCase();
+            const float s = RingView::labelScale (label);
+            const float usualWidth = juce::GlyphArrangement::getStringWidth (font.withHorizontalScale (0.9f), label);
+            if (usualWidth <= 138.0f)
+            {
+                EXPECT_EQ (s, 0.9f) << label;
+                continue;
+            }
+            ++narrowed;
+            EXPECT_GE (s, 0.7f) << label;
+            EXPECT_LT (s, 0.9f) << label;
+            EXPECT_LE (juce::GlyphArrangement::getStringWidth (font.withHorizontalScale (s), label), 138.0f + 1.0e-3f) << label;
+        }
+    }
+    EXPECT_GT (narrowed, 0) << "sharp roots with six-letter names need narrowing";
+}
+
+TEST (RingViewLabel, ALongLabelIsDrawnWholeInsideThePlate)
+{
+    struct LabelCase
+    {
+        int grund;
+        int skala;
+    };
+    const LabelCase cases[] { { 3, 6 }, { 8, 8 }, { 3, 3 }, { 10, 4 }, { 0, 0 } }; // D# OKTAVE, G# KROMAT, D# MOLL P, A# HARMON, C MOLL
+
+    for (const auto& c : cases)
+    {
+        BraxelProcessor processor;
+        setParam (processor, "grund", (float) c.grund);
+        setParam (processor, "skala", (float) c.skala);
+        RingView view (processor);
+        view.setBounds (0, 0, 552, 552);
+        const auto image = paintToImage (view);
+        const int cx = 276, cy = 276;
+
+        int left = image.getWidth(), right = -1;
+        for (int y = cy - 40; y < cy + 6; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) == palette::text)
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                }
+        ASSERT_GE (right, 0) << c.grund << "/" << c.skala;
+        EXPECT_GE (left, cx - 69) << c.grund << "/" << c.skala;
+        EXPECT_LT (right, cx + 69) << c.grund << "/" << c.skala;
+        // The whole label, not a shortened one: the text reaches across most of a long label's width.
+        if (c.skala != 0 || c.grund != 0)
+        {
+            EXPECT_GT (right - left, 100) << c.grund << "/" << c.skala;
+        }
     }
 }
