@@ -65,6 +65,12 @@ public:
 private:
     void setupChoiceBox (juce::ComboBox& box, const juce::StringArray& items, const juce::String& parameterId,
                          std::unique_ptr<ComboAttachment>& slot, const juce::String& tooltip);
+    // Sets up row k of the choice-box table.
+    void setupChoice (size_t k);
+    void layoutHeader();
+    void layoutBody();
+    void layoutForge();
+    void layoutHearth();
     void fillPresetMenu();
     void presetChosen();
     void syncPresetBox();
