@@ -167,7 +167,7 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     addChildComponent (*aboutOverlay);
 
     selectSmith (0);
-    startTimer (25);
+    startTimer (animationPeriodMs);
 }
 
 BraxelContent::~BraxelContent() = default;
@@ -272,19 +272,28 @@ void BraxelContent::selectSmith (int32_t index)
 
 void BraxelContent::timerCallback()
 {
+    const auto sinceLastTick = getTimerInterval();
     ringView.tick (0.025f);
 
-    // Every fourth tick the rows and the smith panel look again, and repaint
+    // About every 100 ms the rows and the smith panel look again, and repaint
     // only if their picture would change.
     ++tickCounter;
-    if (tickCounter % 4 == 0)
+    msSinceRowsLooked += sinceLastTick;
+    if (msSinceRowsLooked >= rowsPeriodMs)
     {
+        msSinceRowsLooked = 0;
         for (auto& row : rows)
             row->refresh();
         smedPanel.refresh();
     }
 
     syncPresetBox();
+
+    // Every wake-up of an idle window costs; while nothing moves the clock
+    // only needs to notice the next change, not animate.
+    const auto period = ringView.isAnimating() ? animationPeriodMs : idlePeriodMs;
+    if (period != sinceLastTick)
+        startTimer (period);
 }
 
 void BraxelContent::mouseDown (const juce::MouseEvent& e)

@@ -62,6 +62,12 @@ public:
     int32_t selectedSmith = 0;
     uint32_t tickCounter = 0;
 
+    // The clock: 40 ticks a second while the rings animate, 10 while they stand still.
+    static constexpr int animationPeriodMs = 25;
+    static constexpr int idlePeriodMs = 100;
+    static constexpr int rowsPeriodMs = 100;
+    int clockPeriod() const { return getTimerInterval(); }
+
 private:
     void setupChoiceBox (juce::ComboBox& box, const juce::StringArray& items, const juce::String& parameterId,
                          std::unique_ptr<ComboAttachment>& slot, const juce::String& tooltip);
@@ -81,6 +87,7 @@ private:
     // and not overwritten by the previous preset.
     int presetIdShown = 0;
     int pickWaitTicks = 0;
+    int msSinceRowsLooked = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BraxelContent)
 };

@@ -198,11 +198,30 @@ void RingView::tick (float dt)
 
     advanceSparks (sparks, dt);
 
+    requestRepaints();
+}
+
+bool RingView::isAnimating() const noexcept
+{
+    if (processor.engine.playing.load() || ! sparks.empty())
+        return true;
+    return std::any_of (flash.begin(), flash.end(), [] (float f) { return f > 0.0f; });
+}
+
+void RingView::requestRepaints()
+{
+    requested.clear();
+
     // While the transport plays the rings move on every tick. Standing still,
-    // a repaint is only worth its cost when the picture would differ.
+    // a repaint is only worth its cost when the picture would differ. It is
+    // always the whole view: JUCE's anti-aliasing at the edge of a partial
+    // repaint can leave a pixel one step off the full picture.
     if (processor.engine.playing.load() || ! sparks.empty() || ! paintedOnce
         || makeFrame (takeSnapshot(), processor.engine.position.load()) != painted)
+    {
+        requested.add (getLocalBounds());
         repaint();
+    }
 }
 
 void RingView::throwSparks (int smith, int count)
@@ -345,7 +364,9 @@ bool RingView::Frame::operator== (const Frame& other) const noexcept
     {
         const auto& a = patterns[i];
         const auto& b = other.patterns[i];
-        if (a.steps != b.steps || a.current != b.current || a.isHit != b.isHit || a.strikes != b.strikes
+        // The playhead of a smith that is off is not drawn.
+        const bool playheadShown = on[i] || other.on[i];
+        if (a.steps != b.steps || (playheadShown && a.current != b.current) || a.isHit != b.isHit || a.strikes != b.strikes
             || on[i] != other.on[i] || ! juce::exactlyEqual (flash[i], other.flash[i]))
             return false;
     }
@@ -428,8 +449,13 @@ void RingView::paint (juce::Graphics& g)
     if (! frame.playing)
         paintStartLine (g);
 
-    painted = frame;
-    paintedOnce = true;
+    // Only a paint of the whole view shows the whole frame; after a partial
+    // one (a window moved over it) the next tick compares with the last whole picture.
+    if (g.getClipBounds().contains (getLocalBounds()))
+    {
+        painted = frame;
+        paintedOnce = true;
+    }
 }
 
 void RingView::paintGlow (juce::Graphics& g, float glod) const

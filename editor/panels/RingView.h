@@ -60,8 +60,15 @@ public:
     // something drawn has changed since the last paint.
     void tick (float dt);
 
+    // Whether the picture changes on every tick: the transport plays, sparks
+    // fly or a ring still flashes.
+    bool isAnimating() const noexcept;
+
     // How many times paint() has run; a view that stands still stops counting.
     int64_t getPaintCount() const noexcept { return paintCount; }
+
+    // What the last tick asked to repaint: the whole view, or nothing.
+    const juce::RectangleList<int>& getRequestedRepaints() const noexcept { return requested; }
 
     // The ring within a tenth of the outer radius of p, or -1.
     int hitTestRing (juce::Point<float> p) const;
@@ -117,6 +124,7 @@ public:
 
 private:
     Frame makeFrame (const ParamSnapshot& snap, double position) const;
+    void requestRepaints();
     ParamSnapshot takeSnapshot() const;
     float ringRadius (int ring) const;
     juce::Point<float> pointOnRing (int ring, int step, int steps) const;
@@ -142,6 +150,7 @@ private:
     float wheelTravel = 0.0f;
     Frame painted;
     bool paintedOnce = false;
+    juce::RectangleList<int> requested;
     int64_t paintCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RingView)

@@ -574,6 +574,34 @@ TEST_F (BraxelContentTest, EachTickAdvancesTheRingViewByOneTimerPeriod)
     EXPECT_EQ (content->ringView.getLastHitCount (1), processor.engine.hitCount[1].load());
 }
 
+TEST_F (BraxelContentTest, TheClockAnimatesAtFortyHertzOnlyWhileSomethingMoves)
+{
+    EXPECT_EQ (content->clockPeriod(), 25);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 100) << "standing still";
+
+    processor.engine.playing.store (true);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 25) << "playing";
+    processor.engine.playing.store (false);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 100);
+
+    // A strike seen while stopped (a host that reports it late) flashes and throws sparks at full rate until they are gone.
+    processor.engine.hitCount[0].fetch_add (1);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 25);
+    int ticks = 1;
+    while (content->clockPeriod() == 25 && ticks < 100)
+    {
+        tick();
+        ++ticks;
+    }
+    EXPECT_EQ (content->clockPeriod(), 100);
+    EXPECT_GE (ticks, 14) << "the flash lasts 14 ticks";
+    EXPECT_LE (ticks, 40) << "the longest spark lives 0.85 s";
+}
+
 TEST_F (BraxelContentTest, PaintsTheBackgroundAndTheGestureLegend)
 {
     juce::Image image (juce::Image::RGB, 1180, 800, true, juce::SoftwareImageType());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <limits>
 #include <vector>
@@ -1018,5 +1019,121 @@ TEST (RingViewLabel, ALongLabelIsDrawnWholeInsideThePlate)
         {
             EXPECT_GT (right - left, 100) << c.grund << "/" << c.skala;
         }
+    }
+}
+
+//==============================================================================
+// Repainting only what changed
+
+namespace
+{
+juce::Image paintClipped (RingView& view, juce::Image image, const juce::RectangleList<int>& areas)
+{
+    juce::Graphics g (image);
+    g.reduceClipRegion (areas);
+    // As JUCE paints a component that is not opaque: over what lay there before.
+    for (const auto& area : areas)
+        image.clear (area, juce::Colours::transparentBlack);
+    view.paint (g);
+    return image;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    int differ = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differ;
+    return differ == 0;
+}
+} // namespace
+
+TEST_F (RingViewFixture, AViewStandingStillAsksForNoRepaint)
+{
+    processor.engine.position.store (3.3);
+    view.tick (0.025f);
+    EXPECT_TRUE (view.getRequestedRepaints().containsRectangle (view.getLocalBounds())) << "nothing painted yet";
+    paintToImage (view);
+    for (int n = 0; n < 40; ++n)
+    {
+        view.tick (0.025f);
+        EXPECT_TRUE (view.getRequestedRepaints().isEmpty()) << "tick " << n;
+    }
+    EXPECT_FALSE (view.isAnimating());
+}
+
+TEST_F (RingViewFixture, WhatChangesDecidesWhatIsRepainted)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelProcessor&)> change;
+        bool whole;
+    };
+    const Case cases[] {
+        { "the transport plays", [] (BraxelProcessor& p) { p.engine.playing.store (true); }, true },
+        { "a strike flashes", [] (BraxelProcessor& p) { p.engine.hitCount[2].fetch_add (1); }, true },
+        { "hits change", [] (BraxelProcessor& p) { setSmith (p, 0, "slag", 7.0f); }, true },
+        { "the glow changes", [] (BraxelProcessor& p) { setParam (p, "glod", 0.9f); }, true },
+        { "the tempo read-out changes", [] (BraxelProcessor& p) { p.engine.tempo.store (97.0); }, true },
+        { "a gesture note is held", [] (BraxelProcessor& p) { p.engine.gestureNote.store (26); }, true },
+        { "a playhead moves on", [] (BraxelProcessor& p) { p.engine.position.store (p.engine.position.load() + 0.25); }, true },
+        { "the song runs on within a step", [] (BraxelProcessor& p) { p.engine.position.store (p.engine.position.load() + 0.05); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        BraxelProcessor p;
+        plainForge (p);
+        setSmith (p, 3, "on", 0.0f);
+        RingView v (p);
+        v.setBounds (0, 0, viewWidth, viewHeight);
+        p.engine.position.store (1.1);
+        paintToImage (v);
+        v.tick (0.025f);
+        ASSERT_TRUE (v.getRequestedRepaints().isEmpty()) << c.name;
+
+        c.change (p);
+        v.tick (0.025f);
+        const auto& areas = v.getRequestedRepaints();
+        if (c.whole)
+        {
+            EXPECT_TRUE (areas.containsRectangle (v.getLocalBounds())) << c.name;
+            continue;
+        }
+        EXPECT_TRUE (areas.isEmpty()) << c.name;
+    }
+}
+
+TEST_F (RingViewFixture, ThePlayheadOfASmithThatIsOffIsNoReasonToRepaint)
+{
+    plainForge (processor);
+    for (int s = 0; s < 4; ++s)
+        setSmith (processor, s, "on", 0.0f);
+    processor.engine.position.store (1.1);
+    paintToImage (view);
+    processor.engine.position.store (1.6);
+    view.tick (0.025f);
+    EXPECT_TRUE (view.getRequestedRepaints().isEmpty());
+}
+
+TEST_F (RingViewFixture, RepaintsAskedForLeaveExactlyTheFullPicture)
+{
+    plainForge (processor);
+    setSmith (processor, 1, "steg", 7.0f);
+    setSmith (processor, 1, "slag", 3.0f);
+    setSmith (processor, 2, "takt", 3.0f);
+    setSmith (processor, 3, "on", 0.0f);
+
+    processor.engine.position.store (0.6);
+    auto shown = paintToImage (view);
+    for (const double position : { 0.85, 1.0, 1.26, 2.0, 5.9, 6.0 })
+    {
+        processor.engine.position.store (position);
+        view.tick (0.025f);
+        const auto areas = view.getRequestedRepaints();
+        shown = paintClipped (view, shown, areas);
+        EXPECT_TRUE (samePixels (shown, paintToImage (view))) << "at " << position;
     }
 }

@@ -179,19 +179,21 @@ TEST (SmedEditor, DieRollsItsFaceAndOnlyItsSmithsPatternAndSound)
     for (int smith = 0; smith < numSmiths; ++smith)
     {
         panel.setSmith (smith);
-        const auto before = allValues (processor);
         std::set<int> faces;
-        juce::StringArray changed;
+        std::set<juce::String> changed;
         for (int i = 0; i < 40; ++i)
         {
+            const auto before = allValues (processor);
             click (panel.dice);
             EXPECT_GE (panel.dice.face, 1);
             EXPECT_LE (panel.dice.face, 6);
             faces.insert (panel.dice.face);
+            for (const auto& changedId : changedIds (before, allValues (processor)))
+                changed.insert (changedId);
         }
         EXPECT_GT (faces.size(), 1u);
-        changed = changedIds (before, allValues (processor));
-        EXPECT_GT (changed.size(), 10) << "the die draws the smith anew";
+        // Every parameter of the smith is drawn anew, but its "on" and "lag".
+        EXPECT_EQ (changed.size(), (size_t) numSmithParams - 2) << smith;
         for (const auto& changedId : changed)
         {
             EXPECT_TRUE (changedId.startsWith ("r" + juce::String (smith + 1) + "_")) << changedId;
