@@ -63,7 +63,11 @@ RingView::RingView (BraxelProcessor& processorToShow)
                                             "Dra runt f\xc3\xb6r att vrida, rulla f\xc3\xb6r fler eller f\xc3\xa4rre slag")));
 }
 
-RingView::~RingView() = default;
+RingView::~RingView()
+{
+    // A view rebuilt in the middle of a drag still closes the host's gesture.
+    endTurn();
+}
 
 ParamSnapshot RingView::takeSnapshot() const
 {
