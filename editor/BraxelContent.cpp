@@ -1,5 +1,6 @@
 #include "editor/BraxelContent.h"
 
+#include "editor/dice/ParameterWrites.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
@@ -63,6 +64,35 @@ const juce::StringArray& spelNames()
     return names;
 }
 
+// A parameter-bound choice box: its items are the parameter's own choice list.
+struct ChoiceSpec
+{
+    juce::ComboBox BraxelContent::* box;
+    const char* parameterId;
+    const juce::StringArray& (*items)();
+    const char* tooltip;
+};
+
+// In the order the boxes are set up; the attachment slots follow the same order.
+const std::array<ChoiceSpec, 7>& choiceSpecs()
+{
+    static const std::array<ChoiceSpec, 7> specs { {
+        { &BraxelContent::skalaBox, "skala", scaleNames, "Skalan alla smeder spelar i. Tonerna kan aldrig hamna fel" },
+        { &BraxelContent::grundBox, "grund", rootNames, "Grundton" },
+        { &BraxelContent::ackordBox, "ackord", chordNames, "Ackordet i ACKORD-städet: varje slag blir en dub-stab" },
+        { &BraxelContent::ettanBox, "ettan", ettanNames,
+          "Var N:e takt samlas alla ringar och slingor på ettan. Hur skevt det än går landar det där" },
+        { &BraxelContent::keysBox, "keys", keyModeNames,
+          "Klaviaturen: TRANSPONERA flyttar smedjan (flera tangenter = ackordet), SPELA spelar en smed direkt" },
+        { &BraxelContent::spelBox, "spel", spelNames, "Vilken smed klaviaturen spelar i läget SPELA" },
+        { &BraxelContent::ekotidBox, "ekotid", echoTimeNames, "Ekots längd, synkat till tempot" },
+    } };
+    return specs;
+}
+
+// The six boxes of the SMEDJAN section; the echo time box comes last, after the ÄSSJAN knobs.
+constexpr size_t smedjanChoices = 6;
+
 // A pick normally reaches onChange on the next message; allow it this many
 // ticks before the sync takes the box back.
 constexpr int maxPickWaitTicks = 4;
@@ -97,9 +127,8 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     presetBox.setTextWhenNothingSelected (tr (utf8 ("Eget läge")));
     addAndMakeVisible (presetBox);
 
-    // The dice only show a new face; nothing else is wired to them.
-    allDice.onClick = [this] { allDice.roll(); };
-    loopDice.onClick = [this] { loopDice.roll(); };
+    allDice.onClick = [this] { rollWholeForge(); };
+    loopDice.onClick = [this] { rollNewLoop(); };
     addAndMakeVisible (allDice);
     addAndMakeVisible (loopDice);
 
@@ -114,18 +143,8 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     volymKnob.attach (state, "volym", "VOLYM");
     addAndMakeVisible (volymKnob);
 
-    setupChoiceBox (skalaBox, scaleNames(), "skala", choiceAttachments[0],
-                    utf8 ("Skalan alla smeder spelar i. Tonerna kan aldrig hamna fel"));
-    setupChoiceBox (grundBox, rootNames(), "grund", choiceAttachments[1], "Grundton");
-    setupChoiceBox (ackordBox, chordNames(), "ackord", choiceAttachments[2],
-                    utf8 ("Ackordet i ACKORD-städet: varje slag blir en dub-stab"));
-    setupChoiceBox (ettanBox, ettanNames(), "ettan", choiceAttachments[3],
-                    utf8 ("Var N:e takt samlas alla ringar och slingor på ettan. Hur skevt det än går landar det där"));
-    setupChoiceBox (keysBox, keyModeNames(), "keys", choiceAttachments[4],
-                    utf8 ("Klaviaturen: TRANSPONERA flyttar smedjan (flera tangenter = ackordet), SPELA spelar en smed direkt"));
-    setupChoiceBox (spelBox, spelNames(), "spel", choiceAttachments[5],
-                    utf8 ("Vilken smed klaviaturen spelar i läget SPELA"));
-
+    for (size_t k = 0; k < smedjanChoices; ++k)
+        setupChoice (k);
     for (size_t k = 0; k < smedjanKnobs.size(); ++k)
     {
         setUpKnob (smedjanKnobs[k], state, smedjanKnobSpecs()[k]);
@@ -138,14 +157,13 @@ BraxelContent::BraxelContent (BraxelProcessor& processorToShow)
     for (auto* knob : assjanKnobs)
         addAndMakeVisible (*knob);
 
-    setupChoiceBox (ekotidBox, echoTimeNames(), "ekotid", choiceAttachments[6],
-                    utf8 ("Ekots längd, synkat till tempot"));
+    setupChoice (smedjanChoices);
 
     aboutOverlay = std::make_unique<AboutOverlay> ("BRAXEL", tr ("euklidisk smedja"));
     addChildComponent (*aboutOverlay);
 
     selectSmith (0);
-    startTimer (25);
+    startTimer (animationPeriodMs);
 }
 
 BraxelContent::~BraxelContent() = default;
@@ -157,6 +175,12 @@ void BraxelContent::setupChoiceBox (juce::ComboBox& box, const juce::StringArray
     slot = std::make_unique<ComboAttachment> (processor.parameters, parameterId, box);
     box.setTooltip (tr (tooltip));
     addAndMakeVisible (box);
+}
+
+void BraxelContent::setupChoice (size_t k)
+{
+    const auto& spec = choiceSpecs()[k];
+    setupChoiceBox (this->*spec.box, spec.items(), spec.parameterId, choiceAttachments[k], utf8 (spec.tooltip));
 }
 
 void BraxelContent::fillPresetMenu()
@@ -210,6 +234,24 @@ void BraxelContent::syncPresetBox()
         presetBox.setSelectedId (wanted, juce::dontSendNotification);
 }
 
+void BraxelContent::rollWholeForge()
+{
+    allDice.roll();
+    auto& state = processor.parameters;
+    const auto before = readRawValues (state);
+    writeChangedValues (state, before, Randomiser::wholeForge (before, drawDiceSeed()));
+    // The menu must not go on naming a preset whose values are gone.
+    processor.currentPreset.store (-1);
+}
+
+void BraxelContent::rollNewLoop()
+{
+    loopDice.roll();
+    auto& state = processor.parameters;
+    const auto before = readRawValues (state);
+    writeChangedValues (state, before, Randomiser::newLoop (before, drawDiceSeed()));
+}
+
 void BraxelContent::selectSmith (int32_t index)
 {
     selectedSmith = index;
@@ -226,17 +268,28 @@ void BraxelContent::selectSmith (int32_t index)
 
 void BraxelContent::timerCallback()
 {
+    const auto sinceLastTick = getTimerInterval();
     ringView.tick (0.025f);
 
+    // About every 100 ms the rows and the smith panel look again, and repaint
+    // only if their picture would change.
     ++tickCounter;
-    if (tickCounter % 4 == 0)
+    msSinceRowsLooked += sinceLastTick;
+    if (msSinceRowsLooked >= rowsPeriodMs)
     {
+        msSinceRowsLooked = 0;
         for (auto& row : rows)
-            row->repaint();
-        smedPanel.repaint();
+            row->refresh();
+        smedPanel.refresh();
     }
 
     syncPresetBox();
+
+    // Every wake-up of an idle window costs; while nothing moves the clock
+    // only needs to notice the next change, not animate.
+    const auto period = ringView.isAnimating() ? animationPeriodMs : idlePeriodMs;
+    if (period != sinceLastTick)
+        startTimer (period);
 }
 
 void BraxelContent::mouseDown (const juce::MouseEvent& e)
@@ -276,6 +329,16 @@ constexpr int titleWidth = 320;
 
 void BraxelContent::resized()
 {
+    layoutHeader();
+    layoutBody();
+    layoutForge();
+    layoutHearth();
+    aboutOverlay->setBounds (getLocalBounds());
+}
+
+// The title's place, the volume knob in the corner and the strip of header controls filled from the right.
+void BraxelContent::layoutHeader()
+{
     const auto w = getWidth();
     const auto h = getHeight();
 
@@ -284,8 +347,7 @@ void BraxelContent::resized()
     const auto m = juce::jmin (w, 86);
     volymKnob.setBounds (w - m + 6, 2, juce::jmax (m - 12, 0), juce::jmax (juce::jmin (h, 62) - 4, 0));
 
-    const auto h0 = juce::jmin (h, headerHeight);
-    auto strip = reduced ({ 0, 0, w, h0 }, 18, 13);
+    auto strip = reduced ({ 0, 0, w, juce::jmin (h, headerHeight) }, 18, 13);
     takeLeft (strip, titleWidth);
     takeRight (strip, 82);
     midiDrag.setBounds (takeRight (strip, 100));
@@ -297,6 +359,14 @@ void BraxelContent::resized()
     allDice.setBounds (takeRight (strip, 82));
     takeRight (strip, 10);
     presetBox.setBounds (takeRight (strip, 150));
+}
+
+// Two columns: the rings over the four rows on the left; the smith panel and the two section boxes on the right.
+void BraxelContent::layoutBody()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto h0 = juce::jmin (h, headerHeight);
 
     juce::Rectangle<int> body { 16, h0, juce::jmax (w - 32, 0), juce::jmax (h - h0 - 12, 0) };
     auto left = takeLeft (body, 560);
@@ -318,47 +388,49 @@ void BraxelContent::resized()
     smedjanSection = takeTop (right, 236);
     takeTop (right, 10);
     assjanSection = right;
+}
 
-    {
-        const auto s = smedjanSection;
-        const auto iw = juce::jmax (s.getWidth() - 24, 0);
-        const auto ih = juce::jmax (juce::jmax (s.getHeight() - 20, 0) - 26, 0);
-        juce::Rectangle<int> inner { s.getX() + 12, s.getY() + 36, iw, ih };
-        const auto c = (iw - 16) / 3;
+// SMEDJAN: two rows of three choice boxes over seven knobs.
+void BraxelContent::layoutForge()
+{
+    const auto s = smedjanSection;
+    const auto iw = juce::jmax (s.getWidth() - 24, 0);
+    const auto ih = juce::jmax (juce::jmax (s.getHeight() - 20, 0) - 26, 0);
+    juce::Rectangle<int> inner { s.getX() + 12, s.getY() + 36, iw, ih };
+    const auto c = (iw - 16) / 3;
 
-        placeBoxRow (takeTop (inner, 26), c, skalaBox, grundBox, ackordBox);
-        takeTop (inner, 8);
-        placeBoxRow (takeTop (inner, 26), c, ettanBox, keysBox, spelBox);
-        takeTop (inner, 8);
+    placeBoxRow (takeTop (inner, 26), c, skalaBox, grundBox, ackordBox);
+    takeTop (inner, 8);
+    placeBoxRow (takeTop (inner, 26), c, ettanBox, keysBox, spelBox);
+    takeTop (inner, 8);
 
-        const auto knobWidth = iw / 7;
-        for (auto& knob : smedjanKnobs)
-            knob.setBounds (takeLeft (inner, knobWidth));
-    }
+    const auto knobWidth = iw / 7;
+    for (auto& knob : smedjanKnobs)
+        knob.setBounds (takeLeft (inner, knobWidth));
+}
 
-    {
-        const auto a = assjanSection;
-        const auto iy = a.getY() + 32;
-        const auto ih = juce::jmax (juce::jmax (a.getHeight() - 20, 0) - 22, 0);
-        juce::Rectangle<int> inner { a.getX() + 12, iy, juce::jmax (a.getWidth() - 24, 0), ih };
+// ÄSSJAN: HAMMARE and GLÖD, the echo time over EKO, RUM, then the MIDI-gesture legend.
+void BraxelContent::layoutHearth()
+{
+    const auto a = assjanSection;
+    const auto iy = a.getY() + 32;
+    const auto ih = juce::jmax (juce::jmax (a.getHeight() - 20, 0) - 22, 0);
+    juce::Rectangle<int> inner { a.getX() + 12, iy, juce::jmax (a.getWidth() - 24, 0), ih };
 
-        hammareKnob.setBounds (takeLeft (inner, 116));
-        glodKnob.setBounds (takeLeft (inner, 116));
-        takeLeft (inner, 8);
+    hammareKnob.setBounds (takeLeft (inner, 116));
+    glodKnob.setBounds (takeLeft (inner, 116));
+    takeLeft (inner, 8);
 
-        const auto echo = takeLeft (inner, 86);
-        const auto t = juce::jmin (ih, 26);
-        ekotidBox.setBounds (echo.getX() + 4, iy, juce::jmax (echo.getWidth() - 8, 0), t);
-        ekoKnob.setBounds (echo.getX(), iy + t, echo.getWidth(), ih - t);
+    const auto echo = takeLeft (inner, 86);
+    const auto t = juce::jmin (ih, 26);
+    ekotidBox.setBounds (echo.getX() + 4, iy, juce::jmax (echo.getWidth() - 8, 0), t);
+    ekoKnob.setBounds (echo.getX(), iy + t, echo.getWidth(), ih - t);
 
-        const auto rum = takeLeft (inner, 86);
-        rumKnob.setBounds (rum.getX(), iy + 26, rum.getWidth(), juce::jmax (ih - 26, 0));
+    const auto rum = takeLeft (inner, 86);
+    rumKnob.setBounds (rum.getX(), iy + 26, rum.getWidth(), juce::jmax (ih - 26, 0));
 
-        takeLeft (inner, 8);
-        gestureBox = { inner.getX(), iy + 4, inner.getWidth(), juce::jmin (ih, 104) };
-    }
-
-    aboutOverlay->setBounds (0, 0, w, h);
+    takeLeft (inner, 8);
+    gestureBox = { inner.getX(), iy + 4, inner.getWidth(), juce::jmin (ih, 104) };
 }
 
 void BraxelContent::paint (juce::Graphics& g)

@@ -36,6 +36,10 @@ public:
     // Makes the ring view, the rows and the smith panel all show this smith (0..3).
     void selectSmith (int32_t index);
 
+    // What the two dice do: a whole new forge, or new note loops only.
+    void rollWholeForge();
+    void rollNewLoop();
+
     using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     BraxelProcessor& processor;
@@ -58,9 +62,21 @@ public:
     int32_t selectedSmith = 0;
     uint32_t tickCounter = 0;
 
+    // The clock: 40 ticks a second while the rings animate, 10 while they stand still.
+    static constexpr int animationPeriodMs = 25;
+    static constexpr int idlePeriodMs = 100;
+    static constexpr int rowsPeriodMs = 100;
+    int clockPeriod() const { return getTimerInterval(); }
+
 private:
     void setupChoiceBox (juce::ComboBox& box, const juce::StringArray& items, const juce::String& parameterId,
                          std::unique_ptr<ComboAttachment>& slot, const juce::String& tooltip);
+    // Sets up row k of the choice-box table.
+    void setupChoice (size_t k);
+    void layoutHeader();
+    void layoutBody();
+    void layoutForge();
+    void layoutHearth();
     void fillPresetMenu();
     void presetChosen();
     void syncPresetBox();
@@ -71,6 +87,7 @@ private:
     // and not overwritten by the previous preset.
     int presetIdShown = 0;
     int pickWaitTicks = 0;
+    int msSinceRowsLooked = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BraxelContent)
 };

@@ -1,31 +1,9 @@
 #include "editor/BraxelEditor.h"
 
 #include "editor/look/Palette.h"
+#include "editor/texts/SettingsFile.h"
 #include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
-
-namespace
-{
-const char* const languageKey = "sprak";
-
-// An empty text when nothing is stored, or the file cannot be read.
-juce::String storedLanguage()
-{
-    juce::PropertiesFile::Options options;
-    const juce::PropertiesFile file (settingsOptions (options));
-    return file.getValue (languageKey, {});
-}
-
-void storeLanguage (bool english)
-{
-    juce::PropertiesFile::Options options;
-    juce::PropertiesFile file (settingsOptions (options));
-    file.setValue (languageKey, english ? "en" : "sv");
-    // Written now rather than after the options' delay: the file is closed
-    // at the end of this call. A refused write just leaves the old choice.
-    file.saveIfNeeded();
-}
-} // namespace
 
 BraxelEditor::BraxelEditor (BraxelProcessor& processorToShow)
     : juce::AudioProcessorEditor (processorToShow),
@@ -33,7 +11,7 @@ BraxelEditor::BraxelEditor (BraxelProcessor& processorToShow)
 {
     setLookAndFeel (&lookAndFeel);
 
-    const auto stored = storedLanguage();
+    const auto stored = readStoredLanguage();
     englishFlag() = stored.isEmpty() ? ! isSwedishLocale() : stored == "en";
     languageLoaded = true;
 
@@ -69,7 +47,7 @@ void BraxelEditor::toggleLanguage()
 {
     englishFlag() = ! englishFlag();
     languageLoaded = true;
-    storeLanguage (englishFlag());
+    writeStoredLanguage (englishFlag() ? "en" : "sv");
     languageButton.repaint();
 
     // The editor may be closed before the message arrives.

@@ -68,6 +68,18 @@ void AboutOverlay::appendSegment (juce::AttributedString& story, const char* utf
                   bold ? palette::accent : palette::text);
 }
 
+void AboutOverlay::colourRunsByFont (juce::TextLayout& layout)
+{
+    // JUCE's layout looks the story's colour ranges up by glyph, not by
+    // character, so after a ligature (the "fi" of "fick") every colour lands
+    // a character late. Fonts are placed by character, and a run is bold
+    // exactly where it is accented, so each laid-out run takes its colour
+    // from its own font.
+    for (int l = 0; l < layout.getNumLines(); ++l)
+        for (auto* run : layout.getLine (l).runs)
+            run->colour = run->font.isBold() ? palette::accent : palette::text;
+}
+
 void AboutOverlay::paint (juce::Graphics& g)
 {
     g.fillAll (palette::background.withAlpha (0.9f));
@@ -118,6 +130,7 @@ void AboutOverlay::paint (juce::Graphics& g)
 
     juce::TextLayout layout;
     layout.createLayout (makeStory(), (float) columnWidth, 10000000.0f);
+    colourRunsByFont (layout);
     const int storyHeight = juce::jmin ((int) layout.getHeight() + 4, storyMaxHeight);
     layout.draw (g, juce::Rectangle<int> (x0, cy + storyTop, columnWidth, storyHeight).toFloat());
 

@@ -22,6 +22,9 @@ public:
     static void appendSegment (juce::AttributedString& story, const char* utf8Text, bool bold,
                                const juce::Font& plainFont, const juce::Font& boldFont);
 
+    // Gives every laid-out run of the story the colour of its style.
+    static void colourRunsByFont (juce::TextLayout& layout);
+
     static constexpr int cardWidth = 680;
     static constexpr int cardHeight = 520;
 

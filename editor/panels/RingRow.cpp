@@ -73,20 +73,35 @@ void RingRow::paint (juce::Graphics& g)
     g.setColour (selected ? smithColour (index) : palette::panelOutline);
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 5.0f, 1.0f);
 
-    ParamSnapshot snap;
-    processor.makeSnapshot (snap);
-    const auto& s = snap.smiths[static_cast<size_t> (index)];
+    shown = current();
+    paintedOnce = true;
 
     auto readoutArea = patternArea;
     readoutArea.setWidth (juce::jmax (patternArea.getWidth() - 44.0f, 0.0f));
     g.setColour (palette::dimText);
     g.setFont (boldFont (11.0f));
-    g.drawText (patternText (snap, index), readoutArea, juce::Justification::centredLeft, true);
+    g.drawText (shown.pattern, readoutArea, juce::Justification::centredLeft, true);
 
-    const auto note = processor.engine.lastNote[static_cast<size_t> (index)].load (std::memory_order_relaxed);
-    g.setColour (s.on ? palette::text : palette::dimText);
+    g.setColour (shown.on ? palette::text : palette::dimText);
     g.setFont (boldFont (13.0f));
-    g.drawText (noteText (note), patternArea, juce::Justification::centredRight, true);
+    g.drawText (noteText (shown.note), patternArea, juce::Justification::centredRight, true);
+}
+
+RingRow::Shown RingRow::current() const
+{
+    ParamSnapshot snap;
+    processor.makeSnapshot (snap);
+    Shown now;
+    now.pattern = patternText (snap, index);
+    now.note = processor.engine.lastNote[static_cast<size_t> (index)].load (std::memory_order_relaxed);
+    now.on = snap.smiths[static_cast<size_t> (index)].on;
+    return now;
+}
+
+void RingRow::refresh()
+{
+    if (! paintedOnce || ! (current() == shown))
+        repaint();
 }
 
 void RingRow::resized()

@@ -24,6 +24,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // Repaints the row when what it shows has changed since its last paint.
+    void refresh();
+
     // "hits/steps  rate" as the ring plays it, with the global "hammare" applied.
     static juce::String patternText (const ParamSnapshot& snap, int32_t smith);
     // A MIDI note as root name and octave (60 is "C3"); "-" for a smith that has not struck.
@@ -40,8 +43,21 @@ public:
     juce::Rectangle<float> patternArea;
 
 private:
+    // The changing part of the picture: read-out, last note and on-state.
+    struct Shown
+    {
+        juce::String pattern;
+        int32_t note = 0;
+        bool on = false;
+
+        bool operator== (const Shown& other) const { return pattern == other.pattern && note == other.note && on == other.on; }
+    };
+    Shown current() const;
+
     BraxelProcessor& processor;
     const int32_t index;
+    Shown shown;
+    bool paintedOnce = false;
 
     // Declared after the controls they bind, so they are destroyed first.
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> onAttachment;

@@ -51,12 +51,17 @@ RingView::RingView (BraxelProcessor& processorToShow)
                           "Dra runt för att vrida, rulla för fler eller färre slag")));
 }
 
-RingView::~RingView() = default;
-
-float RingView::rawValue (const juce::String& id) const
+RingView::~RingView()
 {
-    const auto* value = processor.parameters.getRawParameterValue (id);
-    return value != nullptr ? value->load() : 0.0f;
+    // A view rebuilt in the middle of a drag still closes the host's gesture.
+    endTurn();
+}
+
+ParamSnapshot RingView::takeSnapshot() const
+{
+    ParamSnapshot snap;
+    processor.makeSnapshot (snap);
+    return snap;
 }
 
 float RingView::outerRadius() const
@@ -72,9 +77,12 @@ float RingView::ringRadius (int ring) const
 juce::Point<float> RingView::stepPoint (int ring, int step) const
 {
     ring = juce::jlimit (0, 3, ring);
-    const float raw = rawValue (smithParamId (ring, "steg"));
-    const long steps = std::isfinite (raw) ? std::max (1L, std::lround (raw)) : 1L;
+    return pointOnRing (ring, step, takeSnapshot().smiths[(size_t) ring].steg);
+}
 
+juce::Point<float> RingView::pointOnRing (int ring, int step, int steps) const
+{
+    steps = std::max (1, steps);
     const double angle = (double) step / (double) steps * juce::MathConstants<double>::twoPi
                          - juce::MathConstants<double>::halfPi;
     const double radius = ringRadius (ring);
@@ -176,7 +184,31 @@ void RingView::tick (float dt)
     }
 
     advanceSparks (sparks, dt);
-    repaint();
+
+    requestRepaints();
+}
+
+bool RingView::isAnimating() const noexcept
+{
+    if (processor.engine.playing.load() || ! sparks.empty())
+        return true;
+    return std::any_of (flash.begin(), flash.end(), [] (float f) { return f > 0.0f; });
+}
+
+void RingView::requestRepaints()
+{
+    requested.clear();
+
+    // While the transport plays the rings move on every tick. Standing still,
+    // a repaint is only worth its cost when the picture would differ. It is
+    // always the whole view: JUCE's anti-aliasing at the edge of a partial
+    // repaint can leave a pixel one step off the full picture.
+    if (processor.engine.playing.load() || ! sparks.empty() || ! paintedOnce
+        || makeFrame (takeSnapshot(), processor.engine.position.load()) != painted)
+    {
+        requested.add (getLocalBounds());
+        repaint();
+    }
 }
 
 void RingView::throwSparks (int smith, int count)
@@ -196,15 +228,18 @@ void RingView::throwSparks (int smith, int count)
 
 void RingView::mouseDown (const juce::MouseEvent& e)
 {
+    endTurn();
     const int ring = hitTestRing (e.position);
     drag = {};
     drag.ring = ring;
     if (ring < 0)
         return;
 
-    const float rotation = rawValue (smithParamId (ring, "vrid"));
-    drag.rotation = std::isfinite (rotation) ? (int) std::lround (rotation) : 0;
+    const auto snap = takeSnapshot();
+    drag.rotation = snap.smiths[(size_t) ring].vrid;
+    drag.steps = snap.smiths[(size_t) ring].steg;
     drag.turn = turnFraction (e.position);
+    drag.lastTurn = drag.turn;
 
     if (selected != ring)
     {
@@ -215,81 +250,235 @@ void RingView::mouseDown (const juce::MouseEvent& e)
         onSelect (ring);
 }
 
-void RingView::mouseDrag (const juce::MouseEvent&) {}
+void RingView::mouseDrag (const juce::MouseEvent& e)
+{
+    if (drag.ring >= 0)
+        turnRing (e.position);
+}
+
+void RingView::turnRing (juce::Point<float> pointer)
+{
+    // Followed event by event, so a drag that goes all the way round keeps
+    // counting instead of jumping back at 12 o'clock.
+    const float now = turnFraction (pointer);
+    double step = (double) now - (double) drag.lastTurn;
+    if (step > 0.5)
+        step -= 1.0;
+    else if (step < -0.5)
+        step += 1.0;
+    drag.turned += step;
+    drag.lastTurn = now;
+
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (
+        processor.parameters.getParameter (smithParamId (drag.ring, "vrid")));
+    if (parameter == nullptr)
+        return;
+
+    // One rotation step for every 1/steps of a turn, wrapped into the parameter's range.
+    const auto& range = parameter->getNormalisableRange();
+    const auto low = (int64_t) std::lround (range.start);
+    const auto count = std::max<int64_t> (1, (int64_t) std::lround (range.end) - low + 1);
+    const auto by = (int64_t) std::trunc (drag.turned * drag.steps);
+    const auto rotation = low + floorMod (drag.rotation + by - low, count);
+
+    const auto current = (int64_t) std::lround (parameter->convertFrom0to1 (parameter->getValue()));
+    if (rotation == current)
+        return;
+    if (! drag.inGesture)
+    {
+        parameter->beginChangeGesture();
+        drag.inGesture = true;
+    }
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) rotation));
+}
+
+void RingView::endTurn()
+{
+    if (! drag.inGesture)
+        return;
+    drag.inGesture = false;
+    if (auto* parameter = processor.parameters.getParameter (smithParamId (drag.ring, "vrid")))
+        parameter->endChangeGesture();
+}
 
 void RingView::mouseUp (const juce::MouseEvent&)
 {
+    endTurn();
     drag.ring = -1;
 }
 
-// Swallowed, so the wheel over the rings never scrolls an ancestor.
-void RingView::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+// Never handed on, so the wheel over the rings never scrolls an ancestor.
+void RingView::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const int ring = hitTestRing (e.position);
+    if (ring < 0)
+        return;
+
+    // A notched wheel gives one event per notch, whatever size its platform
+    // reports; a smooth one is added up into notches.
+    const float delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
+    int notches = 0;
+    if (! wheel.isSmooth)
+    {
+        wheelTravel = 0.0f;
+        notches = delta > 0.0f ? 1 : (delta < 0.0f ? -1 : 0);
+    }
+    else
+    {
+        wheelTravel += delta;
+        notches = (int) std::trunc (wheelTravel / wheelNotch);
+        wheelTravel -= (float) notches * wheelNotch;
+    }
+    if (notches == 0)
+        return;
+
+    auto* parameter = processor.parameters.getParameter (smithParamId (ring, "slag"));
+    if (parameter == nullptr)
+        return;
+    const auto snap = takeSnapshot();
+    const auto& smith = snap.smiths[(size_t) ring];
+    const auto hits = std::clamp (smith.slag + notches, 0, smith.steg);
+    if (hits == smith.slag)
+        return;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) hits));
+    parameter->endChangeGesture();
+}
+
+bool RingView::Frame::operator== (const Frame& other) const noexcept
+{
+    for (size_t i = 0; i < flash.size(); ++i)
+    {
+        const auto& a = patterns[i];
+        const auto& b = other.patterns[i];
+        // The playhead of a smith that is off is not drawn.
+        const bool playheadShown = on[i] || other.on[i];
+        if (a.steps != b.steps || (playheadShown && a.current != b.current) || a.isHit != b.isHit || a.strikes != b.strikes
+            || on[i] != other.on[i] || ! juce::exactlyEqual (flash[i], other.flash[i]))
+            return false;
+    }
+    return selected == other.selected && juce::exactlyEqual (glod, other.glod) && label == other.label
+           && tempo == other.tempo && countdown == other.countdown && badge == other.badge
+           && playing == other.playing && sparks == other.sparks;
+}
+
+RingView::Frame RingView::makeFrame (const ParamSnapshot& snap, double position) const
+{
+    auto& engine = processor.engine;
+    Frame frame;
+    const bool doubleSpeed = engine.doubleSpeed.load();
+    for (int i = 0; i < numSmiths; ++i)
+    {
+        const auto index = (size_t) i;
+        frame.patterns[index] = ringPattern (snap, i, position, doubleSpeed);
+        frame.on[index] = snap.smiths[index].on;
+        frame.flash[index] = flash[index];
+    }
+    frame.selected = selected;
+    frame.glod = snap.glod;
+
+    // Root and scale names are shown as they are in both languages.
+    const auto& roots = rootNames();
+    const auto& scales = scaleNames();
+    const int32_t transposition = engine.transposition.load();
+    frame.label = roots[(int) floorMod ((int64_t) snap.grund + 12 + transposition, 12)] + " "
+                  + scales[juce::jlimit (0, scales.size() - 1, (int) snap.skala)].substring (0, 6).toUpperCase();
+
+    const double tempo = engine.tempo.load();
+    if (std::isfinite (tempo))
+        frame.tempo = juce::String ((juce::int64) std::llround (std::clamp (tempo, -1.0e9, 1.0e9))) + " BPM";
+
+    const int32_t bars = snap.ettanBars;
+    if (bars > 0)
+    {
+        // Whole bars in a double: exact far beyond any song, and defined for any position.
+        const double bar = std::isfinite (position) ? std::floor (position * 0.25 + 0.000000001) : 0.0;
+        double inPeriod = std::fmod (bar, (double) bars);
+        if (inPeriod < 0.0)
+            inPeriod += bars;
+        frame.countdown = bars - (int32_t) inPeriod;
+    }
+
+    frame.badge = badgeWord (engine.gestureNote.load(), snap.harda);
+    frame.playing = engine.playing.load();
+    frame.sparks = ! sparks.empty();
+    return frame;
+}
+
+float RingView::labelScale (const juce::String& label)
+{
+    constexpr float usual = 0.9f, narrowest = 0.7f, plateWidth = 138.0f;
+    const float width = juce::GlyphArrangement::getStringWidth (boldFont (30.0f).withHorizontalScale (usual), label);
+    if (width <= plateWidth)
+        return usual;
+    // The width follows the scale, so this is the widest scale that fits.
+    return std::max (narrowest, usual * plateWidth / width);
+}
 
 void RingView::paint (juce::Graphics& g)
 {
-    auto& engine = processor.engine;
-    const double position = engine.position.load();
-    ParamSnapshot snap;
-    processor.makeSnapshot (snap);
-    const bool doubleSpeed = engine.doubleSpeed.load();
-
-    std::array<Pattern, numSmiths> patterns;
-    for (int i = 0; i < numSmiths; ++i)
-    {
-        patterns[(size_t) i] = ringPattern (snap, i, position, doubleSpeed);
-        currentStep[(size_t) i] = patterns[(size_t) i].current;
-    }
-
-    const float cx = (float) getWidth() * 0.5f;
-    const float cy = (float) getHeight() * 0.5f;
-    const float radius = outerRadius();
+    ++paintCount;
+    const double position = processor.engine.position.load();
+    const auto frame = makeFrame (takeSnapshot(), position);
+    for (size_t i = 0; i < currentStep.size(); ++i)
+        currentStep[i] = frame.patterns[i].current;
 
     // Too small a view has no room for rings; the rest still shows.
-    if (radius > 0.0f)
+    if (outerRadius() > 0.0f)
     {
-        const float glod = rawValue ("glod");
-        juce::ColourGradient glow (heatColour (glod * 0.5f + 0.35f).withAlpha (glod * 0.14f + 0.16f), cx, cy,
-                                   palette::background.withAlpha (0.0f), cx + 1.1f * radius, cy, true);
-        g.setGradientFill (glow);
-        g.fillEllipse (juce::Rectangle<float> (2.3f * radius, 2.3f * radius).withCentre ({ cx, cy }));
-
+        paintGlow (g, frame.glod);
         for (int i = 0; i < numSmiths; ++i)
-            paintRing (g, snap, i, patterns[(size_t) i]);
+            paintRing (g, i, frame);
     }
 
-    for (const auto& s : sparks)
-    {
-        const float u = s.age / s.life;
-        g.setColour (heatColour (std::clamp (1.0f - u, 0.0f, 1.0f)).withAlpha (1.0f - u));
-        fillDisc (g, { s.x, s.y }, (1.0f - 0.6f * u) * 2.6f);
-    }
+    paintSparks (g);
+    paintCentre (g, frame);
+    if (! frame.playing)
+        paintStartLine (g);
 
-    paintCentre (g, snap, position);
-
-    if (! engine.playing.load())
+    // Only a paint of the whole view shows the whole frame; after a partial
+    // one (a window moved over it) the next tick compares with the last whole picture.
+    if (g.getClipBounds().contains (getLocalBounds()))
     {
-        const int strip = std::min (getHeight(), 16);
-        g.setColour (palette::dimText);
-        g.setFont (plainFont (10.5f));
-        g.drawText (tr (utf8 ("Starta transporten så börjar smederna slå")),
-                    juce::Rectangle<float> (0.0f, (float) (getHeight() - strip), (float) getWidth(), (float) strip),
-                    juce::Justification::centred, true);
+        painted = frame;
+        paintedOnce = true;
     }
 }
 
-void RingView::paintRing (juce::Graphics& g, const ParamSnapshot& snap, int ring, const Pattern& pattern) const
+void RingView::paintGlow (juce::Graphics& g, float glod) const
+{
+    const float cx = (float) getWidth() * 0.5f;
+    const float cy = (float) getHeight() * 0.5f;
+    const float radius = outerRadius();
+    juce::ColourGradient glow (heatColour (glod * 0.5f + 0.35f).withAlpha (glod * 0.14f + 0.16f), cx, cy,
+                               palette::background.withAlpha (0.0f), cx + 1.1f * radius, cy, true);
+    g.setGradientFill (glow);
+    g.fillEllipse (juce::Rectangle<float> (2.3f * radius, 2.3f * radius).withCentre ({ cx, cy }));
+}
+
+void RingView::paintRing (juce::Graphics& g, int ring, const Frame& frame) const
+{
+    paintRingCircle (g, ring, frame);
+    paintRingPolygon (g, ring, frame);
+    paintStepMarks (g, ring, frame);
+}
+
+void RingView::paintRingCircle (juce::Graphics& g, int ring, const Frame& frame) const
+{
+    const bool isSelected = ring == frame.selected;
+    const juce::Point<float> centre ((float) getWidth() * 0.5f, (float) getHeight() * 0.5f);
+    auto outline = isSelected ? palette::controlOutline.brighter (0.35f) : palette::controlOutline;
+    g.setColour (outline.withAlpha (frame.on[(size_t) ring] ? 1.0f : 0.5f));
+    drawCircle (g, centre, 2.0f * ringRadius (ring), isSelected ? 1.6f : 1.0f);
+}
+
+// Through the hits that strike, in step order; brighter and thicker while the ring flashes.
+void RingView::paintRingPolygon (juce::Graphics& g, int ring, const Frame& frame) const
 {
     const auto index = (size_t) ring;
-    const bool on = snap.smiths[index].on;
-    const float f = flash[index];
-    const bool isSelected = ring == selected;
-    const float r = ringRadius (ring);
-    const juce::Point<float> centre ((float) getWidth() * 0.5f, (float) getHeight() * 0.5f);
-
-    auto outline = isSelected ? palette::controlOutline.brighter (0.35f) : palette::controlOutline;
-    g.setColour (outline.withAlpha (on ? 1.0f : 0.5f));
-    drawCircle (g, centre, 2.0f * r, isSelected ? 1.6f : 1.0f);
-
+    const auto& pattern = frame.patterns[index];
+    const bool on = frame.on[index];
+    const float f = frame.flash[index];
     const auto colour = smithColour (ring);
 
     juce::Path polygon;
@@ -298,7 +487,7 @@ void RingView::paintRing (juce::Graphics& g, const ParamSnapshot& snap, int ring
     {
         if (! pattern.strikes[(size_t) k])
             continue;
-        const auto point = stepPoint (ring, k);
+        const auto point = pointOnRing (ring, k, pattern.steps);
         if (corners++ == 0)
             polygon.startNewSubPath (point);
         else
@@ -316,10 +505,19 @@ void RingView::paintRing (juce::Graphics& g, const ParamSnapshot& snap, int ring
         g.strokePath (polygon, juce::PathStrokeType (f * 1.2f + 1.2f, juce::PathStrokeType::mitered,
                                                      juce::PathStrokeType::butt));
     }
+}
+
+void RingView::paintStepMarks (juce::Graphics& g, int ring, const Frame& frame) const
+{
+    const auto index = (size_t) ring;
+    const auto& pattern = frame.patterns[index];
+    const bool on = frame.on[index];
+    const float f = frame.flash[index];
+    const auto colour = smithColour (ring);
 
     for (int k = 0; k < pattern.steps; ++k)
     {
-        const auto point = stepPoint (ring, k);
+        const auto point = pointOnRing (ring, k, pattern.steps);
         const bool current = on && k == pattern.current;
 
         if (pattern.isHit[(size_t) k])
@@ -356,47 +554,42 @@ void RingView::paintRing (juce::Graphics& g, const ParamSnapshot& snap, int ring
     }
 }
 
-void RingView::paintCentre (juce::Graphics& g, const ParamSnapshot& snap, double position) const
+void RingView::paintSparks (juce::Graphics& g) const
 {
-    auto& engine = processor.engine;
+    for (const auto& s : sparks)
+    {
+        const float u = s.age / s.life;
+        g.setColour (heatColour (std::clamp (1.0f - u, 0.0f, 1.0f)).withAlpha (1.0f - u));
+        fillDisc (g, { s.x, s.y }, (1.0f - 0.6f * u) * 2.6f);
+    }
+}
+
+void RingView::paintCentre (juce::Graphics& g, const Frame& frame) const
+{
     const float cx = (float) getWidth() * 0.5f;
     const float cy = (float) getHeight() * 0.5f;
 
     g.setColour (palette::background.withAlpha (0.8f));
     g.fillRoundedRectangle (cx - 69.0f, cy - 42.0f, 138.0f, 84.0f, 8.0f);
 
-    // Root and scale names are shown as they are in both languages.
-    const auto& roots = rootNames();
-    const auto& scales = scaleNames();
-    const int32_t transposition = engine.transposition.load();
-    const auto root = roots[(int) floorMod ((int64_t) snap.grund + 12 + transposition, 12)];
-    const auto scale = scales[juce::jlimit (0, scales.size() - 1, (int) snap.skala)].substring (0, 6).toUpperCase();
+    // A label too wide for the plate is narrowed to fit rather than cut short.
     g.setColour (palette::text);
-    g.setFont (boldFont (30.0f).withHorizontalScale (0.9f));
-    g.drawText (root + " " + scale, juce::Rectangle<float> (cx - 75.0f, cy - 46.0f, 150.0f, 52.0f),
-                juce::Justification::centredBottom, true);
+    g.setFont (boldFont (30.0f).withHorizontalScale (labelScale (frame.label)));
+    g.drawText (frame.label, juce::Rectangle<float> (cx - 75.0f, cy - 46.0f, 150.0f, 52.0f),
+                juce::Justification::centredBottom, false);
 
     g.setFont (boldFont (10.5f));
-    const double tempo = engine.tempo.load();
-    if (std::isfinite (tempo))
+    if (frame.tempo.isNotEmpty())
     {
         g.setColour (palette::dimText);
-        g.drawText (juce::String ((juce::int64) std::llround (std::clamp (tempo, -1.0e9, 1.0e9))) + " BPM",
-                    juce::Rectangle<float> (cx - 75.0f, cy + 6.0f, 150.0f, 14.0f), juce::Justification::centred, true);
+        g.drawText (frame.tempo, juce::Rectangle<float> (cx - 75.0f, cy + 6.0f, 150.0f, 14.0f),
+                    juce::Justification::centred, true);
     }
 
-    const int32_t bars = snap.ettanBars;
-    if (bars > 0)
+    if (frame.countdown > 0)
     {
-        // Whole bars in a double: exact far beyond any song, and defined for any position.
-        const double bar = std::isfinite (position) ? std::floor (position * 0.25 + 0.000000001) : 0.0;
-        double inPeriod = std::fmod (bar, (double) bars);
-        if (inPeriod < 0.0)
-            inPeriod += bars;
-        const int32_t left = bars - (int32_t) inPeriod;
-
         const auto area = juce::Rectangle<float> (cx - 75.0f, cy + 22.0f, 150.0f, 14.0f);
-        if (left == 1)
+        if (frame.countdown == 1)
         {
             g.setColour (palette::accent);
             g.drawText (tr ("ETTAN NU"), area, juce::Justification::centred, true);
@@ -404,18 +597,27 @@ void RingView::paintCentre (juce::Graphics& g, const ParamSnapshot& snap, double
         else
         {
             g.setColour (palette::dimText);
-            g.drawText (tr ("ETTAN OM ") + juce::String (left), area, juce::Justification::centred, true);
+            g.drawText (tr ("ETTAN OM ") + juce::String (frame.countdown), area, juce::Justification::centred, true);
         }
     }
 
-    const auto word = badgeWord (engine.gestureNote.load(), snap.harda);
-    if (word.isNotEmpty())
+    if (frame.badge.isNotEmpty())
     {
         const auto badge = juce::Rectangle<float> (cx - 46.0f, cy - 65.0f, 92.0f, 18.0f);
         g.setColour (palette::accent);
         g.fillRoundedRectangle (badge, 4.0f);
         g.setColour (palette::background);
         g.setFont (boldFont (11.0f));
-        g.drawText (tr (word), badge, juce::Justification::centred, true);
+        g.drawText (tr (frame.badge), badge, juce::Justification::centred, true);
     }
+}
+
+void RingView::paintStartLine (juce::Graphics& g) const
+{
+    const int strip = std::min (getHeight(), 16);
+    g.setColour (palette::dimText);
+    g.setFont (plainFont (10.5f));
+    g.drawText (tr (utf8 ("Starta transporten så börjar smederna slå")),
+                juce::Rectangle<float> (0.0f, (float) (getHeight() - strip), (float) getWidth(), (float) strip),
+                juce::Justification::centred, true);
 }

@@ -35,9 +35,40 @@ public:
     explicit RingView (BraxelProcessor& processorToShow);
     ~RingView() override;
 
-    // Advances the flashes and sparks by dt seconds, throws sparks for new
-    // strikes and repaints.
+    // Everything a paint draws that can change while the view stands still:
+    // two equal frames paint the same pixels.
+    struct Frame
+    {
+        std::array<Pattern, 4> patterns {};
+        std::array<bool, 4> on {};
+        std::array<float, 4> flash {};
+        int32_t selected = 0;
+        float glod = 0.0f;
+        juce::String label;
+        juce::String tempo;
+        int32_t countdown = 0; // bars left to the next "ettan"; 0 when it is off
+        juce::String badge;
+        bool playing = false;
+        bool sparks = false;
+
+        bool operator== (const Frame& other) const noexcept;
+        bool operator!= (const Frame& other) const noexcept { return ! (*this == other); }
+    };
+
+    // Advances the flashes and sparks by dt seconds and throws sparks for new
+    // strikes; repaints while the transport plays, and otherwise only when
+    // something drawn has changed since the last paint.
     void tick (float dt);
+
+    // Whether the picture changes on every tick: the transport plays, sparks
+    // fly or a ring still flashes.
+    bool isAnimating() const noexcept;
+
+    // How many times paint() has run; a view that stands still stops counting.
+    int64_t getPaintCount() const noexcept { return paintCount; }
+
+    // What the last tick asked to repaint: the whole view, or nothing.
+    const juce::RectangleList<int>& getRequestedRepaints() const noexcept { return requested; }
 
     // The ring within a tenth of the outer radius of p, or -1.
     int hitTestRing (juce::Point<float> p) const;
@@ -66,24 +97,49 @@ public:
     const std::vector<Spark>& getSparks() const noexcept { return sparks; }
 
     // What the last press found: the ring (-1 for none) and, for a ring, its
-    // rotation and the pointer's turn fraction. Kept for turning a ring by dragging.
+    // rotation, steps and the pointer's turn fraction. A drag turns the ring
+    // from these, by how far the pointer has gone round since the press.
     struct DragRecord
     {
         int ring = -1;
         int rotation = 0;
+        int steps = 1;
         float turn = 0.0f;
+        double turned = 0.0;  // whole turns of the pointer since the press, unwrapped
+        float lastTurn = 0.0f;
+        bool inGesture = false;
     };
     const DragRecord& getDragRecord() const noexcept { return drag; }
 
     std::function<void (int)> onSelect;
     int32_t selected = 0;
 
+    // The label of the centre plate ("C MOLL") and the horizontal scale that
+    // fits it on the plate: the usual 0.9 where it fits, narrower (never below
+    // 0.7) where it would not.
+    static float labelScale (const juce::String& label);
+
+    // One wheel notch as JUCE reports it.
+    static constexpr float wheelNotch = 50.0f / 256.0f;
+
 private:
-    float rawValue (const juce::String& id) const;
+    Frame makeFrame (const ParamSnapshot& snap, double position) const;
+    void requestRepaints();
+    ParamSnapshot takeSnapshot() const;
     float ringRadius (int ring) const;
+    juce::Point<float> pointOnRing (int ring, int step, int steps) const;
     void throwSparks (int smith, int count);
-    void paintRing (juce::Graphics& g, const ParamSnapshot& snap, int ring, const Pattern& pattern) const;
-    void paintCentre (juce::Graphics& g, const ParamSnapshot& snap, double position) const;
+    void turnRing (juce::Point<float> pointer);
+    void endTurn();
+
+    void paintGlow (juce::Graphics& g, float glod) const;
+    void paintRing (juce::Graphics& g, int ring, const Frame& frame) const;
+    void paintRingCircle (juce::Graphics& g, int ring, const Frame& frame) const;
+    void paintRingPolygon (juce::Graphics& g, int ring, const Frame& frame) const;
+    void paintStepMarks (juce::Graphics& g, int ring, const Frame& frame) const;
+    void paintSparks (juce::Graphics& g) const;
+    void paintCentre (juce::Graphics& g, const Frame& frame) const;
+    void paintStartLine (juce::Graphics& g) const;
 
     BraxelProcessor& processor;
     std::array<uint32_t, numSmiths> lastHitCount {};
@@ -91,6 +147,11 @@ private:
     std::array<float, numSmiths> flash {};
     std::vector<Spark> sparks;
     DragRecord drag;
+    float wheelTravel = 0.0f;
+    Frame painted;
+    bool paintedOnce = false;
+    juce::RectangleList<int> requested;
+    int64_t paintCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RingView)
 };

@@ -1,5 +1,6 @@
 #include "editor/panels/SmedEditor.h"
 
+#include "editor/dice/ParameterWrites.h"
 #include "editor/look/Fonts.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
@@ -62,8 +63,7 @@ SmedEditor::SmedEditor (BraxelProcessor& processorToUse)
     for (auto& knob : knobs)
         addAndMakeVisible (knob);
 
-    // The die only rolls its face: no randomisation of the smith is defined.
-    dice.onClick = [this] { dice.roll(); };
+    dice.onClick = [this] { rollSmith(); };
     addAndMakeVisible (dice);
 
     for (size_t k = 0; k < knobs.size(); ++k)
@@ -101,6 +101,23 @@ void SmedEditor::setSmith (int32_t i)
     repaint();
 }
 
+void SmedEditor::rollSmith()
+{
+    dice.roll();
+    auto& state = processor.parameters;
+    const auto before = readRawValues (state);
+    writeChangedValues (state, before, Randomiser::oneSmith (before, smithIndex, drawDiceSeed()));
+}
+
+void SmedEditor::refresh()
+{
+    ParamSnapshot snap;
+    processor.makeSnapshot (snap);
+    const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
+    if (shown != std::array<int32_t, 3> { smithIndex, s.mat, s.ham })
+        repaint();
+}
+
 juce::String SmedEditor::subtitleText (const SmithSettings& smith)
 {
     return tr (materialNames()[smith.mat]) + tr (utf8 (" · ")) + tr (hammerNames()[smith.ham])
@@ -117,6 +134,7 @@ void SmedEditor::paint (juce::Graphics& g)
     ParamSnapshot snap;
     processor.makeSnapshot (snap);
     const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
+    shown = { smithIndex, s.mat, s.ham };
 
     g.setColour (smithColour (smithIndex));
     g.setFont (boldFont (17.0f));

@@ -29,6 +29,12 @@ public:
     // Binds every control to smith i (0..3) and shows it; changes no parameter.
     void setSmith (int32_t i);
 
+    // Repaints the panel when its title line would read differently than at its last paint.
+    void refresh();
+
+    // The die: new pattern and sound for the smith shown, keeping its "on" and "lag".
+    void rollSmith();
+
     // The material, the hammer and the anvil's description, translated, as the subtitle shows them.
     static juce::String subtitleText (const SmithSettings& smith);
 
@@ -40,6 +46,8 @@ public:
 
 private:
     BraxelProcessor& processor;
+    // What the title line showed at the last paint: smith, material, hammer.
+    std::array<int32_t, 3> shown { -1, -1, -1 };
 
     // Declared after the boxes they bind, so they are destroyed first.
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> rateAttachment;

@@ -412,25 +412,54 @@ TEST_F (BraxelContentTest, HardaIsAToggleBoundToItsParameter)
     EXPECT_FALSE (button.getToggleState());
 }
 
-TEST_F (BraxelContentTest, DiceOnlyRollTheirFaces)
+TEST_F (BraxelContentTest, DiceRollTheirFacesAndTheForge)
 {
     tick();
-    const auto params = allParameterValues (processor);
-    const auto preset = processor.currentPreset.load();
+    ASSERT_EQ (processor.currentPreset.load(), 0);
+    const auto ids = [this] {
+        juce::StringArray list;
+        for (auto* param : processor.getParameters())
+            list.add (dynamic_cast<juce::AudioProcessorParameterWithID*> (param)->paramID);
+        return list;
+    }();
 
-    for (auto* dice : { &content->allDice, &content->loopDice })
+    struct Case
     {
+        DiceButton* dice;
+        std::function<bool (const juce::String&)> mayChange;
+        int32_t presetAfter; // -2: unchanged
+    };
+    const Case cases[] {
+        { &content->loopDice, [] (const juce::String& id) { return id == "seed"; }, -2 },
+        { &content->allDice, [] (const juce::String& id) { return id != "keys" && id != "spel" && id != "volym"; }, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto preset = processor.currentPreset.load();
         std::set<int> faces;
+        std::set<juce::String> changed;
         for (int i = 0; i < 24; ++i)
         {
-            dice->triggerClick();
+            const auto before = allParameterValues (processor);
+            c.dice->triggerClick();
             runPendingMessages();
-            faces.insert (dice->face);
+            faces.insert (c.dice->face);
+            const auto after = allParameterValues (processor);
+            for (size_t k = 0; k < before.size(); ++k)
+                if (before[k] != after[k])
+                    changed.insert (ids[(int) k]);
         }
         EXPECT_GT (faces.size(), 1u) << "a click rolls the die";
+        EXPECT_FALSE (changed.empty());
+        for (const auto& id : changed)
+            EXPECT_TRUE (c.mayChange (id)) << id;
+        EXPECT_EQ (processor.currentPreset.load(), c.presetAfter == -2 ? preset : c.presetAfter);
     }
-    EXPECT_EQ (allParameterValues (processor), params);
-    EXPECT_EQ (processor.currentPreset.load(), preset);
+
+    // The menu no longer names the preset whose values are gone.
+    tick (2);
+    EXPECT_EQ (content->presetBox.getSelectedId(), 0);
 }
 
 //==============================================================================
@@ -543,6 +572,34 @@ TEST_F (BraxelContentTest, EachTickAdvancesTheRingViewByOneTimerPeriod)
     }
     EXPECT_LT (content->ringView.getFlash (1), 1.0f);
     EXPECT_EQ (content->ringView.getLastHitCount (1), processor.engine.hitCount[1].load());
+}
+
+TEST_F (BraxelContentTest, TheClockAnimatesAtFortyHertzOnlyWhileSomethingMoves)
+{
+    EXPECT_EQ (content->clockPeriod(), 25);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 100) << "standing still";
+
+    processor.engine.playing.store (true);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 25) << "playing";
+    processor.engine.playing.store (false);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 100);
+
+    // A strike seen while stopped (a host that reports it late) flashes and throws sparks at full rate until they are gone.
+    processor.engine.hitCount[0].fetch_add (1);
+    tick();
+    EXPECT_EQ (content->clockPeriod(), 25);
+    int ticks = 1;
+    while (content->clockPeriod() == 25 && ticks < 100)
+    {
+        tick();
+        ++ticks;
+    }
+    EXPECT_EQ (content->clockPeriod(), 100);
+    EXPECT_GE (ticks, 14) << "the flash lasts 14 ticks";
+    EXPECT_LE (ticks, 40) << "the longest spark lives 0.85 s";
 }
 
 TEST_F (BraxelContentTest, PaintsTheBackgroundAndTheGestureLegend)

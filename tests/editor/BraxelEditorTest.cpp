@@ -194,11 +194,35 @@ TEST_F (BraxelEditorTest, ClosingBeforeTheRebuildIsHarmless)
     EXPECT_FALSE (englishFlag());
 }
 
+TEST_F (BraxelEditorTest, ALanguageStoredInTheOldPlaceIsNotLost)
+{
+    for (const bool english : { true, false })
+    {
+        settingsFile().deleteFile();
+        {
+            juce::PropertiesFile::Options options;
+            juce::PropertiesFile old (oldSettingsFile(), settingsOptions (options));
+            old.setValue ("sprak", english ? "en" : "sv");
+            ASSERT_TRUE (old.saveIfNeeded());
+        }
+        englishFlag() = ! english;
+        BraxelEditor editor (processor);
+        EXPECT_EQ (englishFlag(), english);
+        EXPECT_EQ (ScopedHome::storedLanguage(), english ? "en" : "sv") << "carried over into the new file";
+
+        editor.toggleLanguage();
+        runPendingMessages();
+        EXPECT_EQ (ScopedHome::storedLanguage(), english ? "sv" : "en");
+        EXPECT_EQ (ScopedHome::languageIn (oldSettingsFile()), english ? "en" : "sv") << "the old file is not written";
+    }
+}
+
 TEST_F (BraxelEditorTest, AnUnwritableSettingsFolderStillSwitchesForThisRun)
 {
     // A plain file where the settings folder should be: nothing can be written.
     const auto folder = ScopedHome::settingsFile().getParentDirectory();
     folder.deleteRecursively();
+    ASSERT_TRUE (folder.getParentDirectory().createDirectory());
     ASSERT_TRUE (folder.replaceWithText ("in the way"));
 
     BraxelEditor editor (processor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/texts/SettingsFile.h"
 #include "editor/texts/Texts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,25 +52,17 @@ public:
     const juce::File& path() const { return folder; }
 
     // Where the program keeps its language while this object lives.
-    static juce::File settingsFile()
-    {
-        juce::PropertiesFile::Options options;
-        return settingsOptions (options).getDefaultFile();
-    }
+    static juce::File settingsFile() { return ::settingsFile(); }
 
-    static void storeLanguage (const juce::String& value)
-    {
-        juce::PropertiesFile::Options options;
-        juce::PropertiesFile file (settingsOptions (options));
-        file.setValue ("sprak", value);
-        file.saveIfNeeded();
-    }
+    static void storeLanguage (const juce::String& value) { writeStoredLanguage (value); }
 
-    static juce::String storedLanguage()
+    static juce::String storedLanguage() { return languageIn (::settingsFile()); }
+
+    static juce::String languageIn (const juce::File& file)
     {
         juce::PropertiesFile::Options options;
-        const juce::PropertiesFile file (settingsOptions (options));
-        return file.getValue ("sprak", "<none>");
+        const juce::PropertiesFile settings (file, settingsOptions (options));
+        return settings.getValue ("sprak", "<none>");
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "editor/panels/AboutOverlay.h"
 #include "editor/look/Palette.h"
+#include "editor/texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +247,85 @@ TEST (AboutOverlay, TextSitsInItsRows)
     EXPECT_TRUE (hasInk (image, { x0 + 532, cy + 480, 60, 18 }));
     // The margins of the text column stay empty.
     EXPECT_FALSE (hasInk (image, { 252, cy + 20, x0 - 252 - 2, 480 }));
+}
+
+namespace
+{
+// Where a laid-out glyph lands in the painted card at 1180 x 800, and which of
+// the two story colours its ink has.
+struct GlyphInk
+{
+    int accent = 0;
+    int text = 0;
+};
+
+GlyphInk inkOf (const juce::Image& image, juce::Point<float> origin, const juce::TextLayout::Line& line,
+                const juce::TextLayout::Glyph& glyph)
+{
+    const auto at = origin + line.lineOrigin + glyph.anchor;
+    GlyphInk ink;
+    // One pixel in from the advance on each side, so a neighbour's edge does not count.
+    for (int y = (int) (at.y - line.ascent); y <= (int) (at.y + 1.0f); ++y)
+    {
+        for (int x = (int) at.x + 1; x < (int) (at.x + glyph.width) - 1; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (near (c, palette::panel, 24))
+                continue;
+            const auto warmth = c.getRed() - c.getBlue();
+            if (warmth > 60)
+                ++ink.accent;
+            else if (warmth < 25)
+                ++ink.text;
+        }
+    }
+    return ink;
+}
+} // namespace
+
+TEST (AboutOverlay, BoldRunsTakeTheAccentFromTheirFirstCharacterInBothLanguages)
+{
+    for (const bool english : { false, true })
+    {
+        const auto wasEnglish = englishFlag();
+        const auto wasLoaded = languageLoaded;
+        englishFlag() = english;
+        languageLoaded = true;
+
+        const auto image = paintOverlay (1180, 800);
+        juce::TextLayout layout;
+        layout.createLayout (AboutOverlay::makeStory(), 592.0f, 10000000.0f);
+        const juce::Point<float> origin (294.0f, 310.0f);
+
+        // The first glyph of every bold stretch ("B" of the club's name and of
+        // BRAXEL) and the first glyph after it (the full stop, the space).
+        std::vector<std::pair<const char*, GlyphInk>> checks;
+        bool inBold = false;
+        for (int l = 0; l < layout.getNumLines(); ++l)
+        {
+            const auto& line = layout.getLine (l);
+            for (const auto* run : line.runs)
+            {
+                const bool bold = run->font.isBold();
+                if (bold != inBold && ! run->glyphs.isEmpty())
+                    checks.push_back ({ bold ? "first bold glyph" : "first plain glyph after bold",
+                                        inkOf (image, origin, line, run->glyphs.getReference (0)) });
+                inBold = bold;
+            }
+        }
+
+        ASSERT_GE (checks.size(), 3u) << (english ? "English" : "Swedish");
+        for (size_t i = 0; i < checks.size(); ++i)
+        {
+            const auto& [what, ink] = checks[i];
+            const bool bold = juce::String (what).startsWith ("first bold");
+            if (! bold && ink.accent + ink.text == 0)
+                continue; // a space: no ink either way
+            EXPECT_GT (bold ? ink.accent : ink.text, 0) << (english ? "English " : "Swedish ") << what << " " << i;
+            EXPECT_EQ (bold ? ink.text : ink.accent, 0) << (english ? "English " : "Swedish ") << what << " " << i;
+        }
+
+        englishFlag() = wasEnglish;
+        languageLoaded = wasLoaded;
+    }
 }

@@ -3,11 +3,14 @@
 #include "editor/panels/RingView.h"
 #include "editor/panels/Spark.h"
 #include "engine/BraxelProcessor.h"
+#include "engine/params/ChoiceLists.h"
 #include "engine/params/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <limits>
 #include <vector>
 
@@ -234,19 +237,152 @@ TEST_F (RingViewFixture, APressRecordsRingRotationAndAngleAndAReleaseClearsTheRi
     EXPECT_EQ (view.getDragRecord().rotation, 5);
     EXPECT_NEAR (view.getDragRecord().turn, 0.25f, 1.0e-6f);
 
-    // Dragging and the wheel leave the parameters alone.
-    const auto* vrid = processor.parameters.getRawParameterValue (smithParamId (0, "vrid"));
-    const auto* slag = processor.parameters.getRawParameterValue (smithParamId (0, "slag"));
-    const float slagBefore = slag->load();
-    view.mouseDrag (pressAt (view, { centreX, centreY + outer }, juce::ModifierKeys::leftButtonModifier));
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = 1.0f;
-    view.mouseWheelMove (pressAt (view, atThree, {}), wheel);
-    EXPECT_EQ (vrid->load(), 5.0f);
-    EXPECT_EQ (slag->load(), slagBefore);
-
+    // A press alone turns nothing.
+    EXPECT_EQ (processor.parameters.getRawParameterValue (smithParamId (0, "vrid"))->load(), 5.0f);
     view.mouseUp (pressAt (view, atThree, {}));
     EXPECT_EQ (view.getDragRecord().ring, -1);
+}
+
+namespace
+{
+// Per parameter index, the gesture starts, changes and ends a host sees, in order.
+struct GestureLog : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events[index] += "c"; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events[index] += "("; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events[index] += ")"; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::map<int, juce::String> events;
+};
+
+juce::Point<float> atTurn (float turn, float radius)
+{
+    const double angle = turn * juce::MathConstants<double>::twoPi - juce::MathConstants<double>::halfPi;
+    return { centreX + (float) (radius * std::cos (angle)), centreY + (float) (radius * std::sin (angle)) };
+}
+
+int parameterIndex (BraxelProcessor& p, const juce::String& id)
+{
+    return p.parameters.getParameter (id)->getParameterIndex();
+}
+
+struct TurnCase
+{
+    const char* name;
+    int ring;
+    int steps;
+    int rotation;
+    std::vector<float> path; // pointer turn fractions: the press, then each drag position
+    int expected;
+};
+} // namespace
+
+TEST_F (RingViewFixture, DraggingAroundARingTurnsItOneStepPerStepOfATurnInOneGesture)
+{
+    const TurnCase cases[] {
+        { "quarter turn clockwise", 0, 16, 5, { 0.25f, 0.4f, 0.52f }, 9 },
+        { "wraps past the top of the range", 0, 16, 14, { 0.25f, 0.52f }, 2 },
+        { "anticlockwise wraps below zero", 1, 8, 0, { 0.5f, 0.3f, 0.2f }, 14 },
+        { "less than one step turns nothing", 2, 7, 3, { 0.1f, 0.1f + 0.9f / 7.0f }, 3 },
+        { "just one step", 2, 7, 3, { 0.1f, 0.1f + 1.1f / 7.0f }, 4 },
+        { "all the way round past twelve", 3, 4, 1, { 0.6f, 0.8f, 0.95f, 0.1f, 0.3f, 0.45f, 0.59f }, 4 },
+        { "back to where it started", 0, 16, 6, { 0.25f, 0.5f, 0.75f, 0.5f, 0.25f }, 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        setSmith (processor, c.ring, "steg", (float) c.steps);
+        setSmith (processor, c.ring, "vrid", (float) c.rotation);
+        const float radius = outer * ringRadiusFactor (c.ring);
+        int selectedRing = -1;
+        view.onSelect = [&] (int ring) { selectedRing = ring; };
+
+        GestureLog log;
+        processor.addListener (&log);
+        view.mouseDown (pressAt (view, atTurn (c.path[0], radius), juce::ModifierKeys::leftButtonModifier));
+        for (size_t i = 1; i < c.path.size(); ++i)
+            view.mouseDrag (pressAt (view, atTurn (c.path[i], radius * 0.6f), juce::ModifierKeys::leftButtonModifier));
+        view.mouseUp (pressAt (view, atTurn (c.path.back(), radius), {}));
+        processor.removeListener (&log);
+
+        EXPECT_EQ (selectedRing, c.ring) << c.name << ": the press still selects";
+        EXPECT_EQ (processor.parameters.getRawParameterValue (smithParamId (c.ring, "vrid"))->load(), (float) c.expected)
+            << c.name;
+
+        const auto vridIndex = parameterIndex (processor, smithParamId (c.ring, "vrid"));
+        for (const auto& [index, events] : log.events)
+            EXPECT_EQ (index, vridIndex) << c.name << ": only the rotation moves";
+        const auto& events = log.events[vridIndex];
+        if (events.isEmpty())
+            continue; // nothing turned, or turned back to the same value at every step
+        EXPECT_TRUE (events.startsWith ("(") && events.endsWith (")")) << c.name << ": " << events;
+        EXPECT_EQ (events.removeCharacters ("c"), "()") << c.name << ": one gesture per drag";
+    }
+}
+
+TEST_F (RingViewFixture, AClickWithoutMovingIsNoGesture)
+{
+    GestureLog log;
+    processor.addListener (&log);
+    const auto at = atTurn (0.3f, outer);
+    view.mouseDown (pressAt (view, at, juce::ModifierKeys::leftButtonModifier));
+    view.mouseDrag (pressAt (view, at, juce::ModifierKeys::leftButtonModifier));
+    view.mouseUp (pressAt (view, at, {}));
+    processor.removeListener (&log);
+    EXPECT_TRUE (log.events.empty());
+    EXPECT_EQ (view.selected, 0);
+}
+
+TEST_F (RingViewFixture, TheWheelOverARingChangesItsHitsOnePerNotchWithinItsSteps)
+{
+    struct WheelCase
+    {
+        const char* name;
+        int ring;         // -1: between the rings
+        int steps;
+        int hits;
+        std::vector<float> deltas;
+        bool smooth;
+        int expected;
+    };
+    const WheelCase cases[] {
+        { "one notch up", 0, 16, 5, { RingView::wheelNotch }, false, 6 },
+        { "two notches down", 1, 8, 3, { -RingView::wheelNotch, -RingView::wheelNotch }, false, 1 },
+        { "a notch of another size still counts once", 2, 8, 3, { 0.234f }, false, 4 },
+        { "never above the steps", 3, 5, 5, { RingView::wheelNotch }, false, 5 },
+        { "never below zero", 0, 16, 0, { -RingView::wheelNotch }, false, 0 },
+        { "smooth scrolling adds up to notches", 1, 12, 4,
+          { RingView::wheelNotch * 0.4f, RingView::wheelNotch * 0.4f, RingView::wheelNotch * 0.4f }, true, 5 },
+        { "between the rings nothing changes", -1, 16, 5, { RingView::wheelNotch }, false, 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int smith = std::max (c.ring, 0);
+        setSmith (processor, smith, "steg", (float) c.steps);
+        setSmith (processor, smith, "slag", (float) c.hits);
+        const float radius = c.ring >= 0 ? outer * ringRadiusFactor (c.ring) : outer * 0.685f;
+
+        GestureLog log;
+        processor.addListener (&log);
+        for (const auto delta : c.deltas)
+        {
+            juce::MouseWheelDetails wheel {};
+            wheel.deltaY = delta;
+            wheel.isSmooth = c.smooth;
+            view.mouseWheelMove (pressAt (view, atTurn (0.1f, radius), {}), wheel);
+        }
+        processor.removeListener (&log);
+
+        EXPECT_EQ (processor.parameters.getRawParameterValue (smithParamId (smith, "slag"))->load(), (float) c.expected)
+            << c.name;
+        for (const auto& [index, events] : log.events)
+        {
+            EXPECT_EQ (index, parameterIndex (processor, smithParamId (smith, "slag"))) << c.name;
+            EXPECT_EQ (events.replace ("(c)", ""), "") << c.name << ": each notch is one gesture";
+        }
+    }
 }
 
 //==============================================================================
@@ -817,5 +953,187 @@ TEST_F (RingViewFixture, TheCountdownTurnsToTheAccentColourInTheLastBarOfThePeri
         const int red = countPixels (image, true), grey = countPixels (image, false);
         EXPECT_EQ (red > 0, c.accent) << "ettan " << c.ettan << " at " << c.position;
         EXPECT_EQ (grey > 0, c.line && ! c.accent) << "ettan " << c.ettan << " at " << c.position;
+    }
+}
+
+//==============================================================================
+// The centre label
+
+TEST (RingViewLabel, EveryRootAndScaleFitsThePlateAndKeepsTheUsualScaleWhereItFits)
+{
+    const auto font = juce::Font (juce::FontOptions (juce::String(), 30.0f, juce::Font::bold));
+    int narrowed = 0;
+    for (const auto& root : rootNames())
+    {
+        for (const auto& scale : scaleNames())
+        {
+            const auto label = root + " " + scale.substring (0, 6).toUpperCase();
+            const float s = RingView::labelScale (label);
+            const float usualWidth = juce::GlyphArrangement::getStringWidth (font.withHorizontalScale (0.9f), label);
+            if (usualWidth <= 138.0f)
+            {
+                EXPECT_EQ (s, 0.9f) << label;
+                continue;
+            }
+            ++narrowed;
+            EXPECT_GE (s, 0.7f) << label;
+            EXPECT_LT (s, 0.9f) << label;
+            EXPECT_LE (juce::GlyphArrangement::getStringWidth (font.withHorizontalScale (s), label), 138.0f + 1.0e-3f) << label;
+        }
+    }
+    EXPECT_GT (narrowed, 0) << "sharp roots with six-letter names need narrowing";
+}
+
+TEST (RingViewLabel, ALongLabelIsDrawnWholeInsideThePlate)
+{
+    struct LabelCase
+    {
+        int grund;
+        int skala;
+    };
+    const LabelCase cases[] { { 3, 6 }, { 8, 8 }, { 3, 3 }, { 10, 4 }, { 0, 0 } }; // D# OKTAVE, G# KROMAT, D# MOLL P, A# HARMON, C MOLL
+
+    for (const auto& c : cases)
+    {
+        BraxelProcessor processor;
+        setParam (processor, "grund", (float) c.grund);
+        setParam (processor, "skala", (float) c.skala);
+        RingView view (processor);
+        view.setBounds (0, 0, 552, 552);
+        const auto image = paintToImage (view);
+        const int cx = 276, cy = 276;
+
+        int left = image.getWidth(), right = -1;
+        for (int y = cy - 40; y < cy + 6; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) == palette::text)
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                }
+        ASSERT_GE (right, 0) << c.grund << "/" << c.skala;
+        EXPECT_GE (left, cx - 69) << c.grund << "/" << c.skala;
+        EXPECT_LT (right, cx + 69) << c.grund << "/" << c.skala;
+        // The whole label, not a shortened one: the text reaches across most of a long label's width.
+        if (c.skala != 0 || c.grund != 0)
+        {
+            EXPECT_GT (right - left, 100) << c.grund << "/" << c.skala;
+        }
+    }
+}
+
+//==============================================================================
+// Repainting only what changed
+
+namespace
+{
+juce::Image paintClipped (RingView& view, juce::Image image, const juce::RectangleList<int>& areas)
+{
+    juce::Graphics g (image);
+    g.reduceClipRegion (areas);
+    // As JUCE paints a component that is not opaque: over what lay there before.
+    for (const auto& area : areas)
+        image.clear (area, juce::Colours::transparentBlack);
+    view.paint (g);
+    return image;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    int differ = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differ;
+    return differ == 0;
+}
+} // namespace
+
+TEST_F (RingViewFixture, AViewStandingStillAsksForNoRepaint)
+{
+    processor.engine.position.store (3.3);
+    view.tick (0.025f);
+    EXPECT_TRUE (view.getRequestedRepaints().containsRectangle (view.getLocalBounds())) << "nothing painted yet";
+    paintToImage (view);
+    for (int n = 0; n < 40; ++n)
+    {
+        view.tick (0.025f);
+        EXPECT_TRUE (view.getRequestedRepaints().isEmpty()) << "tick " << n;
+    }
+    EXPECT_FALSE (view.isAnimating());
+}
+
+TEST_F (RingViewFixture, WhatChangesDecidesWhatIsRepainted)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelProcessor&)> change;
+        bool whole;
+    };
+    const Case cases[] {
+        { "the transport plays", [] (BraxelProcessor& p) { p.engine.playing.store (true); }, true },
+        { "a strike flashes", [] (BraxelProcessor& p) { p.engine.hitCount[2].fetch_add (1); }, true },
+        { "hits change", [] (BraxelProcessor& p) { setSmith (p, 0, "slag", 7.0f); }, true },
+        { "the glow changes", [] (BraxelProcessor& p) { setParam (p, "glod", 0.9f); }, true },
+        { "the tempo read-out changes", [] (BraxelProcessor& p) { p.engine.tempo.store (97.0); }, true },
+        { "a gesture note is held", [] (BraxelProcessor& p) { p.engine.gestureNote.store (26); }, true },
+        { "a playhead moves on", [] (BraxelProcessor& p) { p.engine.position.store (p.engine.position.load() + 0.25); }, true },
+        { "the song runs on within a step", [] (BraxelProcessor& p) { p.engine.position.store (p.engine.position.load() + 0.05); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        BraxelProcessor p;
+        plainForge (p);
+        setSmith (p, 3, "on", 0.0f);
+        RingView v (p);
+        v.setBounds (0, 0, viewWidth, viewHeight);
+        p.engine.position.store (1.1);
+        paintToImage (v);
+        v.tick (0.025f);
+        ASSERT_TRUE (v.getRequestedRepaints().isEmpty()) << c.name;
+
+        c.change (p);
+        v.tick (0.025f);
+        const auto& areas = v.getRequestedRepaints();
+        if (c.whole)
+        {
+            EXPECT_TRUE (areas.containsRectangle (v.getLocalBounds())) << c.name;
+            continue;
+        }
+        EXPECT_TRUE (areas.isEmpty()) << c.name;
+    }
+}
+
+TEST_F (RingViewFixture, ThePlayheadOfASmithThatIsOffIsNoReasonToRepaint)
+{
+    plainForge (processor);
+    for (int s = 0; s < 4; ++s)
+        setSmith (processor, s, "on", 0.0f);
+    processor.engine.position.store (1.1);
+    paintToImage (view);
+    processor.engine.position.store (1.6);
+    view.tick (0.025f);
+    EXPECT_TRUE (view.getRequestedRepaints().isEmpty());
+}
+
+TEST_F (RingViewFixture, RepaintsAskedForLeaveExactlyTheFullPicture)
+{
+    plainForge (processor);
+    setSmith (processor, 1, "steg", 7.0f);
+    setSmith (processor, 1, "slag", 3.0f);
+    setSmith (processor, 2, "takt", 3.0f);
+    setSmith (processor, 3, "on", 0.0f);
+
+    processor.engine.position.store (0.6);
+    auto shown = paintToImage (view);
+    for (const double position : { 0.85, 1.0, 1.26, 2.0, 5.9, 6.0 })
+    {
+        processor.engine.position.store (position);
+        view.tick (0.025f);
+        const auto areas = view.getRequestedRepaints();
+        shown = paintClipped (view, shown, areas);
+        EXPECT_TRUE (samePixels (shown, paintToImage (view))) << "at " << position;
     }
 }

@@ -169,24 +169,37 @@ TEST_P (SmedEditorSmith, SetSmithColoursCaptionsAndRebindsWithoutChangingParamet
     EXPECT_EQ (panel.teamBox.findColour (juce::ComboBox::arrowColourId), colour);
 }
 
-TEST (SmedEditor, DieRollsItsFaceAndChangesNoParameter)
+TEST (SmedEditor, DieRollsItsFaceAndOnlyItsSmithsPatternAndSound)
 {
     BraxelProcessor processor;
     SmedEditor panel (processor);
     panel.setBounds (0, 0, 574, 262);
     EXPECT_EQ (panel.dice.face, 5);
-    const auto before = allValues (processor);
 
-    std::set<int> faces;
-    for (int i = 0; i < 40; ++i)
+    for (int smith = 0; smith < numSmiths; ++smith)
     {
-        click (panel.dice);
-        EXPECT_GE (panel.dice.face, 1);
-        EXPECT_LE (panel.dice.face, 6);
-        faces.insert (panel.dice.face);
+        panel.setSmith (smith);
+        std::set<int> faces;
+        std::set<juce::String> changed;
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto before = allValues (processor);
+            click (panel.dice);
+            EXPECT_GE (panel.dice.face, 1);
+            EXPECT_LE (panel.dice.face, 6);
+            faces.insert (panel.dice.face);
+            for (const auto& changedId : changedIds (before, allValues (processor)))
+                changed.insert (changedId);
+        }
+        EXPECT_GT (faces.size(), 1u);
+        // Every parameter of the smith is drawn anew, but its "on" and "lag".
+        EXPECT_EQ (changed.size(), (size_t) numSmithParams - 2) << smith;
+        for (const auto& changedId : changed)
+        {
+            EXPECT_TRUE (changedId.startsWith ("r" + juce::String (smith + 1) + "_")) << changedId;
+            EXPECT_FALSE (changedId.endsWith ("_on") || changedId.endsWith ("_lag")) << changedId;
+        }
     }
-    EXPECT_GT (faces.size(), 1u);
-    EXPECT_TRUE (changedIds (before, allValues (processor)).isEmpty());
 }
 
 TEST (SmedEditor, SubtitleNamesMaterialHammerAndAnvil)
