@@ -11,7 +11,7 @@ jobs=$(nproc)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
       -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBRAXEL_SANITIZE=ON -DBRAXEL_JUCE_DIR="$juce" >/dev/null
-cmake --build "$build" --parallel "$jobs" --target braxel_tests Braxel_Standalone Braxel_VST3
+cmake --build "$build" --parallel "$jobs" --target braxel_tests Braxel_Standalone Braxel_VST3 braxel_host_check braxel_asan_first
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
