@@ -3,6 +3,9 @@
 -- driver script prepends a table `run` with the paths, the tempo and the
 -- export range.
 
+-- Unbuffered, so that a crash cannot swallow the lines already printed.
+io.stdout:setvbuf ("no")
+
 local function fail (message)
     print ("HOST-FAIL " .. message)
     os.exit (1)
@@ -179,5 +182,13 @@ peakDb (run.decaySeconds)
 print ("HOST-STOPPED-AFTER " .. peakDb (run.stoppedSeconds))
 
 Session:save_state ("", false, false, false, false, false)
+
+-- Lua holds the track, the plug-in and the export through shared references.
+-- They must be gone before the session is: when the interpreter collects them
+-- only at its own end, the track's destructor reads the deleted session, and
+-- with glibc's allocator that use after free corrupts the heap now and then.
+export, plugin, forge, track, tracks, info, tm, backend = nil, nil, nil, nil, nil, nil, nil, nil
+collectgarbage ()
+collectgarbage ()
 close_session ()
 print ("HOST-CLOSED")
