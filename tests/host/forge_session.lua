@@ -161,6 +161,18 @@ end
 -- silent before it has ever played.
 print ("HOST-STOPPED-BEFORE " .. peakDb (run.stoppedSeconds))
 
+-- Then the transport rolls in real time for a moment and stops: the forge
+-- strikes while it rolls, and once the last hit has rung out after the stop it
+-- stays silent.
+Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+print ("HOST-ROLLING " .. peakDb (run.rollSeconds))
+Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+peakDb (run.decaySeconds)
+print ("HOST-STOPPED-AFTER " .. peakDb (run.stoppedSeconds))
+
+-- The export comes last: Ardour 7's export leaves its heap corrupted now and
+-- then (also with no BRAXEL in the session), which shows only at the next
+-- allocations of the closing; everything to check has been printed by then.
 local export = Session:simple_export ()
 export:set_name (run.exportName)
 export:set_folder (run.exportDir)
@@ -169,19 +181,6 @@ if not export:set_preset (run.presetId) then fail ("no export preset " .. run.pr
 if not export:check_outputs () then fail ("nothing to export") end
 if not export:run_export () then fail ("export failed") end
 print ("HOST-EXPORTED")
-
--- Then the transport rolls in real time for a moment and stops: the forge
--- strikes while it rolls, and once the last hit has rung out after the stop it
--- stays silent.
-Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
-ARDOUR.LuaAPI.usleep (200000)
-Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-print ("HOST-ROLLING " .. peakDb (run.rollSeconds))
-Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-peakDb (run.decaySeconds)
-print ("HOST-STOPPED-AFTER " .. peakDb (run.stoppedSeconds))
-
-Session:save_state ("", false, false, false, false, false)
 
 -- Lua holds the track, the plug-in and the export through shared references.
 -- They must be gone before the session is: when the interpreter collects them
