@@ -2,7 +2,7 @@
 // every hit must start on the sample that the forge's step clock gives for the
 // positions the host handed it, and there must be no other hit.
 //
-//   braxel_host_check <file.wav> <bpm> <sample rate> <host block size>
+//   braxel_host_check <file.wav> <bpm> <sample rate> <host block size> <frames>
 //
 // Ardour renders an export in blocks of <host block size> samples and gives
 // each block the position of its first sample in whole ticks of 1/1920 quarter
@@ -155,9 +155,9 @@ void printList (const char* label, const std::vector<int64_t>& values)
 
 int main (int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 6)
     {
-        std::fprintf (stderr, "usage: %s file.wav bpm sample-rate host-block\n", argv[0]);
+        std::fprintf (stderr, "usage: %s file.wav bpm sample-rate host-block frames\n", argv[0]);
         return 2;
     }
 
@@ -165,6 +165,7 @@ int main (int argc, char** argv)
     const double bpm = std::atof (argv[2]);
     const int sampleRate = std::atoi (argv[3]);
     const int64_t block = std::atoll (argv[4]);
+    const int64_t frames = std::atoll (argv[5]);
 
     Audio audio;
     std::string error;
@@ -173,7 +174,8 @@ int main (int argc, char** argv)
         std::printf ("FAIL %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    if (audio.sampleRate != sampleRate || audio.channels != 2 || audio.frames() == 0)
+    // A file cut short (a host that died while writing it) is no pass.
+    if (audio.sampleRate != sampleRate || audio.channels != 2 || audio.frames() != frames)
     {
         std::printf ("FAIL %s: %d channels at %d Hz, %lld frames\n", path.c_str(), audio.channels, audio.sampleRate,
                      (long long) audio.frames());

@@ -171,8 +171,9 @@ peakDb (run.decaySeconds)
 print ("HOST-STOPPED-AFTER " .. peakDb (run.stoppedSeconds))
 
 -- The export comes last: Ardour 7's export leaves its heap corrupted now and
--- then (also with no BRAXEL in the session), which shows only at the next
--- allocations of the closing; everything to check has been printed by then.
+-- then (also with no BRAXEL in the session), which shows at the next
+-- allocations, as the export is torn down or the session closes; everything
+-- else to check has been printed by then.
 local export = Session:simple_export ()
 export:set_name (run.exportName)
 export:set_folder (run.exportDir)

@@ -97,7 +97,7 @@ for bpm in 120 97; do
     [ "$(line HOST-STOPPED-BEFORE)" = "-inf" ] || { echo "FAIL $bpm BPM: sound before the transport first rolled"; checked=0; }
     wav=$(find "$out" -name '*.wav' | head -n 1)
     if [ -n "$wav" ]; then
-        "$check" "$wav" "$bpm" "$rate" "$block" || checked=0
+        "$check" "$wav" "$bpm" "$rate" "$block" "$export_end" || checked=0
     else
         echo "FAIL $bpm BPM: no exported file"; checked=0
     fi
@@ -110,11 +110,12 @@ for bpm in 120 97; do
     fi
     # Ardour 7.3's export corrupts its heap in about one session in five, with
     # or without BRAXEL in it (Ardour's own synth does the same); glibc notices
-    # at the closing's next allocations and aborts (134) or faults in malloc
-    # (139). That end is the host's and is let pass, but only once the export
-    # was the last step and everything above had been checked.
-    if { [ "$rc" -eq 134 ] || [ "$rc" -eq 139 ]; } && grep -q '^HOST-EXPORTED' "$log"; then
-        echo "NOTE $bpm BPM: the host crashed while closing the session (exit $rc), after its output was checked:"
+    # at the next allocations, as the export is torn down or the session
+    # closed, and aborts (134) or faults in malloc (139). That end is the
+    # host's and is let pass, but only when the export was the last step and
+    # its whole file and everything before it have been checked.
+    if { [ "$rc" -eq 134 ] || [ "$rc" -eq 139 ]; } && grep -q '^HOST-STOPPED-AFTER' "$log"; then
+        echo "NOTE $bpm BPM: the host crashed tearing down its export or closing the session (exit $rc), after its output was checked:"
         grep -i 'malloc\|free()\|corrupt\|munmap' "$log" | head -n 3
         rc=0
     fi
