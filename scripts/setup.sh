@@ -21,6 +21,8 @@ PACKAGES=(
   libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev
   libxcomposite-dev libxrender-dev
   zlib1g-dev libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev
+  # A real host for the VST3: the host test runs headless Ardour 7.
+  ardour
 )
 
 log() { echo "setup: $*" >&2; }
