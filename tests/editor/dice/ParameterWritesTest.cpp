@@ -1,23 +1,10 @@
+#include "support/GestureLog.h"
 #include "editor/dice/ParameterWrites.h"
 #include "engine/BraxelProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-
-namespace
-{
-// Records, per parameter index, the order of gesture starts, changes and ends a host sees.
-struct GestureLog : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events[index] += "c"; }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events[index] += "("; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events[index] += ")"; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::map<int, juce::String> events;
-};
-} // namespace
 
 TEST (ParameterWrites, EachChangeIsOneGestureAndOnlyChangesAreWritten)
 {

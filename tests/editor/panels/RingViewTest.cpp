@@ -1,3 +1,4 @@
+#include "support/GestureLog.h"
 #include "support/TestPlayHead.h"
 #include "editor/look/Palette.h"
 #include "editor/panels/RingView.h"
@@ -245,17 +246,6 @@ TEST_F (RingViewFixture, APressRecordsRingRotationAndAngleAndAReleaseClearsTheRi
 
 namespace
 {
-// Per parameter index, the gesture starts, changes and ends a host sees, in order.
-struct GestureLog : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events[index] += "c"; }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events[index] += "("; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events[index] += ")"; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::map<int, juce::String> events;
-};
-
 juce::Point<float> atTurn (float turn, float radius)
 {
     const double angle = turn * juce::MathConstants<double>::twoPi - juce::MathConstants<double>::halfPi;
