@@ -15,12 +15,11 @@ window=10
 
 app="${1:-}"
 if [ -z "$app" ]; then
-    juce=$(bash "$root/scripts/setup.sh" | tail -n 1)
-    build="$root/build-release"
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAXEL_TESTS=OFF -DBRAXEL_JUCE_DIR="$juce" >/dev/null
-    cmake --build "$build" --parallel "${BRAXEL_JOBS:-$(nproc)}" --target Braxel_Standalone >&2
-    app=$(find "$build" -type f -name BRAXEL -perm -u+x | head -n 1)
+    BRAXEL_JUCE_DIR=$(bash "$root/scripts/setup.sh" | tail -n 1)
+    export BRAXEL_JUCE_DIR
+    (cd "$root" && cmake --preset release >/dev/null &&
+        cmake --build --preset release --parallel "${BRAXEL_JOBS:-$(nproc)}" --target Braxel_Standalone >&2)
+    app="$root/build-release/Braxel_artefacts/Release/Standalone/BRAXEL"
 fi
 [ -x "$app" ] || { echo "no standalone binary at '$app'" >&2; exit 1; }
 
