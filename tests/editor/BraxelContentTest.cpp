@@ -1,3 +1,4 @@
+#include "support/ExactFloat.h"
 #include "support/EditorTestSupport.h"
 #include "editor/BraxelContent.h"
 #include "editor/look/Palette.h"
@@ -447,7 +448,7 @@ TEST_F (BraxelContentTest, DiceRollTheirFacesAndTheForge)
             faces.insert (c.dice->face);
             const auto after = allParameterValues (processor);
             for (size_t k = 0; k < before.size(); ++k)
-                if (before[k] != after[k])
+                if (! exactlyEqual (before[k], after[k]))
                     changed.insert (ids[(int) k]);
         }
         EXPECT_GT (faces.size(), 1u) << "a click rolls the die";

@@ -6,6 +6,7 @@
 //
 //   braxel_tail [sample rate, default 48000] [seconds played before the stop, default 16] [only cases whose name contains this]
 
+#include "support/ExactFloat.h"
 #include "support/LoudestSettings.h"
 #include "support/TestPlayHead.h"
 #include "engine/BraxelProcessor.h"
@@ -71,7 +72,7 @@ Tail measure (const std::function<void (BraxelProcessor&)>& setUp, double bpm, d
             for (int c = 0; c < 2; ++c)
             {
                 const auto level = std::abs (buffer.getSample (c, i));
-                if (level != 0.0f)
+                if (! isZero (level))
                     lastNonZero = n;
                 if (level >= floorLevel)
                     lastLoud = n;

@@ -144,7 +144,7 @@ TEST (Randomiser, EveryDrawnValueIsInItsRange)
 
     for (int n = 0; n < rolls; ++n)
     {
-        const auto seed = (uint64_t) n * 0x2545f4914f6cdd1dull + 11u;
+        const auto seed = (uint64_t) n * uint64_t (0x2545f4914f6cdd1d) + 11u;
         const auto current = oddCurrentValues (processor, (uint32_t) n);
         const int smithDie = n % numSmiths;
         const auto forge = Randomiser::wholeForge (current, seed);
