@@ -1,6 +1,6 @@
 // Offline render benchmark: drives BraxelProcessor::processBlock as a host
 // would and reports, per scenario and sample rate:
-//   - the busy phase: real-time factor, mean and worst block, how many voices
+//   - the busy phase: real-time factor (from the mean), median and worst block, how many voices
 //     and modes sounded, and CPU cycles per mode per sample against a clock
 //     measured on this machine;
 //   - the idle phase that follows (transport stopped, keys released), timed
@@ -165,12 +165,22 @@ double measureClockHz()
 #endif
 }
 
+// The timed blocks of one phase. The figure per block is the median: on a
+// shared machine a block that loses the core to another process is an
+// outlier, not the cost of the block.
 struct Phase
 {
-    double seconds = 0.0;  // processBlock time over the timed blocks
-    int blocks = 0;
+    std::vector<double> took; // processBlock seconds per timed block
     bool fellSilent = true;
-    double microsPerBlock() const { return blocks > 0 && fellSilent ? 1e6 * seconds / blocks : -1.0; }
+
+    double microsPerBlock() const
+    {
+        if (took.empty() || ! fellSilent)
+            return -1.0;
+        auto sorted = took;
+        std::nth_element (sorted.begin(), sorted.begin() + (std::ptrdiff_t) (sorted.size() / 2), sorted.end());
+        return 1e6 * sorted[sorted.size() / 2];
+    }
 };
 
 struct Result
@@ -252,12 +262,12 @@ public:
         }
 
         const int blocks = (int) std::ceil (seconds * sampleRate / blockSize);
+        phase.took.reserve ((size_t) blocks);
         for (int b = 0; b < blocks; ++b)
         {
-            phase.seconds += block (playing);
+            phase.took.push_back (block (playing));
             phase.fellSilent = phase.fellSilent && outputIsZero();
         }
-        phase.blocks = blocks;
         return phase;
     }
 
@@ -279,6 +289,7 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds,
     const int keyEvery = std::max (1, (int) (0.5 * sampleRate / blockSize));
 
     Result r;
+    r.busy.took.reserve ((size_t) measuredBlocks);
     uint32_t checksum = 2166136261u;
     double seconds = 0.0, worst = 0.0, voiceSum = 0.0, modeSum = 0.0;
     const double budget = blockSize / sampleRate;
@@ -307,6 +318,7 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds,
         if (b < warmUpBlocks)
             continue;
         seconds += took;
+        r.busy.took.push_back (took);
         worst = std::max (worst, took);
         double voices = 0.0, modes = 0.0;
         countVoices (host.processor.engine, voices, modes);
@@ -315,7 +327,6 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds,
     }
 
     r.checksum = checksum;
-    r.busy = { seconds, measuredBlocks, true };
     const double audio = measuredBlocks * budget;
     r.rtf = seconds / audio;
     r.worstBlockPercent = 100.0 * worst / budget;
@@ -323,8 +334,8 @@ Result run (const Scenario& scenario, double sampleRate, double measuredSeconds,
     {
         r.meanVoices = voiceSum / measuredBlocks;
         r.meanModes = modeSum / measuredBlocks;
-        if (modeSum > 0.0 && clockHz > 0.0)
-            r.cyclesPerModeSample = seconds * clockHz / (modeSum * blockSize);
+        if (r.meanModes > 0.0 && clockHz > 0.0)
+            r.cyclesPerModeSample = 1e-6 * r.busy.microsPerBlock() * clockHz / (r.meanModes * blockSize);
     }
 
     // Idle: the host stops and every key is let go.
@@ -364,7 +375,7 @@ int main (int argc, char** argv)
 
     const double clockHz = measureClockHz();
     std::printf ("block %d samples, %.1f s measured after %.1f s warm-up; idle and smiths-off timed after %.0f s of "
-                 "exact zeros; core clock %.2f GHz\n",
+                 "exact zeros; us = median per block; core clock %.2f GHz\n",
                  blockSize, measuredSeconds, warmUpSeconds, silenceSeconds, clockHz * 1e-9);
     std::printf ("targets: idle/busy <= 1%%, off/busy <= 5%%, worst case RTF <= 0.10 @48k, <= 0.40 @192k, "
                  "worst block @48k <= 25%%, no allocation\n");
