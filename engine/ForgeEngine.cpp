@@ -246,51 +246,9 @@ void ForgeEngine::settleIdleStepClocks (const ParamSnapshot& snap, const BlockSe
 
 void ForgeEngine::mixVoices (float& left, float& right) noexcept
 {
-    // Voices share nothing while they render, so eight at a time can each
-    // begin their sample, sum their modes side by side and then finish in
-    // index order, adding to the mix exactly as one after another would.
-    constexpr size_t width = ModeLanes::width;
-    static_assert (numVoices % (int) width == 0);
-
-    for (size_t first = 0; first < voices.size(); first += width)
-    {
-        int32_t rows = 0;
-        bool anySounding = false;
-        for (size_t lane = 0; lane < width; ++lane)
-        {
-            const auto& v = voices[first + lane];
-            if (v.sounding)
-            {
-                anySounding = true;
-                rows = std::max (rows, std::clamp (v.modeCount, 0, ForgeVoice::maxModes));
-            }
-        }
-        if (! anySounding)
-            continue;
-
-        for (size_t k = 0; k < (size_t) rows; ++k)
-        {
-            modeLanes.left[k].fill (0.0f);
-            modeLanes.right[k].fill (0.0f);
-            modeLanes.magnitude[k].fill (0.0f);
-        }
-
-        for (size_t lane = 0; lane < width; ++lane)
-        {
-            auto& v = voices[first + lane];
-            if (v.sounding)
-                v.advanceModes (v.beginSample(), modeLanes, lane);
-        }
-
-        sumModeLanes (modeLanes, (size_t) rows, laneSums);
-
-        for (size_t lane = 0; lane < width; ++lane)
-        {
-            auto& v = voices[first + lane];
-            if (v.sounding)
-                v.finishSample ({ laneSums.left[lane], laneSums.right[lane], laneSums.magnitude[lane] }, left, right);
-        }
-    }
+    for (auto& v : voices)
+        if (v.sounding)
+            v.render (left, right);
 }
 
 void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq,

@@ -363,6 +363,17 @@ void ForgeVoice::advanceHardening() noexcept
 
 namespace
 {
+// Keeps the compiler from vectorising an in-order float sum: it can only do so
+// by adding lane after lane with a shuffle each, which costs far more than
+// three plain scalar chains (and for AVX it does exactly that).
+[[gnu::always_inline]] inline void keepScalar ([[maybe_unused]] float& a, [[maybe_unused]] float& b,
+                                               [[maybe_unused]] float& c) noexcept
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm ("" : "+x"(a), "+x"(b), "+x"(c));
+#endif
+}
+
 // One sample of every mode. The update has no dependency between modes and
 // vectorises; the three sums then run in mode order, so the result is bit for
 // bit that of one loop doing both. `excited` and `quenched` drop the terms that
@@ -371,7 +382,7 @@ namespace
 // an exact zero, which no sum, product or magnitude downstream can see.
 // Always inlined, so that each build of the caller below gets its own copy.
 template <bool excited, bool quenched>
-[[gnu::always_inline]] inline ModeSums modeStep (ModeArrays m, size_t count, float e, float q) noexcept
+[[gnu::always_inline]] inline ModeSums modeStep (const ModeArrays& m, size_t count, float e, float q) noexcept
 {
     std::array<float, ForgeVoice::maxModes> out;
     for (size_t k = 0; k < count; ++k)
@@ -393,14 +404,15 @@ template <bool excited, bool quenched>
         out[k] = y;
     }
 
-    ModeSums sums;
+    float left = 0.0f, right = 0.0f, magnitude = 0.0f;
     for (size_t k = 0; k < count; ++k)
     {
-        sums.left += out[k] * m.gainLeft[k];
-        sums.right += out[k] * m.gainRight[k];
-        sums.magnitude += std::abs (out[k]);
+        left += out[k] * m.gainLeft[k];
+        right += out[k] * m.gainRight[k];
+        magnitude += std::abs (out[k]);
+        keepScalar (left, right, magnitude);
     }
-    return sums;
+    return { left, right, magnitude };
 }
 } // namespace
 
@@ -410,7 +422,7 @@ template <bool excited, bool quenched>
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
 __attribute__ ((target_clones ("avx2", "default")))
 #endif
-ModeSums advanceModeArrays (ModeArrays m, size_t count, float e, float q, bool drivesArePlain) noexcept
+ModeSums advanceModeArrays (const ModeArrays& m, size_t count, float e, float q, bool drivesArePlain) noexcept
 {
     const bool excited = ! (isZero (e) && drivesArePlain);
     const bool quenched = std::bit_cast<uint32_t> (q) != std::bit_cast<uint32_t> (1.0f);
@@ -424,7 +436,7 @@ namespace
 // The update of modeStep, leaving each mode's three terms in its lane of a
 // mode-major table instead of summing them here.
 template <bool excited, bool quenched>
-[[gnu::always_inline]] inline void modeTermStep (ModeArrays m, size_t count, float e, float q, ModeLanes& lanes,
+[[gnu::always_inline]] inline void modeTermStep (const ModeArrays& m, size_t count, float e, float q, ModeLanes& lanes,
                                                 size_t lane) noexcept
 {
     for (size_t k = 0; k < count; ++k)
@@ -453,7 +465,7 @@ template <bool excited, bool quenched>
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
 __attribute__ ((target_clones ("avx2", "default")))
 #endif
-void advanceModeTerms (ModeArrays m, size_t count, float e, float q, bool drivesArePlain, ModeLanes& lanes,
+void advanceModeTerms (const ModeArrays& m, size_t count, float e, float q, bool drivesArePlain, ModeLanes& lanes,
                        size_t lane) noexcept
 {
     const bool excited = ! (isZero (e) && drivesArePlain);

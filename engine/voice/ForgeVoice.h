@@ -42,10 +42,10 @@ struct ModeLaneSums
 // Advances `count` modes by one sample with exciter value e and quench factor
 // q. `drivesArePlain` (every drive finite and not negative) lets it skip the
 // exciter term while e is zero.
-ModeSums advanceModeArrays (ModeArrays modes, size_t count, float e, float q, bool drivesArePlain) noexcept;
+ModeSums advanceModeArrays (const ModeArrays& modes, size_t count, float e, float q, bool drivesArePlain) noexcept;
 // The same update, leaving mode k's terms (y × gainLeft, y × gainRight, |y|)
 // in row k, lane `lane` of `lanes` for sumModeLanes to add.
-void advanceModeTerms (ModeArrays modes, size_t count, float e, float q, bool drivesArePlain, ModeLanes& lanes,
+void advanceModeTerms (const ModeArrays& modes, size_t count, float e, float q, bool drivesArePlain, ModeLanes& lanes,
                        size_t lane) noexcept;
 // Adds rows 0 .. count - 1 of every lane, in row order.
 void sumModeLanes (const ModeLanes& lanes, size_t count, ModeLaneSums& sums) noexcept;

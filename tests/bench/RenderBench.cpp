@@ -1,8 +1,11 @@
 // Offline render benchmark: drives BraxelProcessor::processBlock as a host
 // would and reports, per scenario and sample rate:
-//   - the busy phase: real-time factor (from the mean), median and worst block, how many voices
-//     and modes sounded, and CPU cycles per mode per sample against a clock
-//     measured on this machine;
+//   - the busy phase: real-time factor (from the mean), median and worst block,
+//     how many voices and modes sounded, and CPU cycles per mode per sample
+//     against a clock measured on this machine;
+// All times are the thread's CPU time, so a block that waits for a core on a
+// busy machine is not charged for the wait; the time of one clock read (well
+// under a microsecond) is in every figure.
 //   - the idle phase that follows (transport stopped, keys released), timed
 //     only once the output has stayed exactly zero for three seconds;
 //   - the smiths-off phase after that (transport playing, every smith off),
@@ -19,7 +22,7 @@
 #include "engine/params/ParameterIds.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +62,14 @@ void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: on a shared machine the time the thread spends
+// waiting for a core is not the engine's cost.
+double threadSeconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
+}
 
 constexpr int blockSize = 512;
 constexpr double warmUpSeconds = 2.0;
@@ -148,14 +158,14 @@ double measureClockHz()
     for (int attempt = 0; attempt < 5; ++attempt)
     {
         uint64_t x = 0;
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         for (int64_t i = 0; i < rounds; ++i)
             asm volatile ("add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\t"
                           "add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\t"
                           "add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\t"
                           "add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0"
                           : "+r"(x));
-        const double seconds = std::chrono::duration<double> (Clock::now() - start).count();
+        const double seconds = threadSeconds() - start;
         if (seconds > 0.0)
             best = std::max (best, (double) x / seconds);
     }
@@ -170,7 +180,7 @@ double measureClockHz()
 // outlier, not the cost of the block.
 struct Phase
 {
-    std::vector<double> took; // processBlock seconds per timed block
+    std::vector<double> took; // processBlock CPU seconds per timed block
     bool fellSilent = true;
 
     double microsPerBlock() const
@@ -218,9 +228,9 @@ public:
         }
 
         countAllocations = true;
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         processor.processBlock (buffer, midi);
-        const double took = std::chrono::duration<double> (Clock::now() - start).count();
+        const double took = threadSeconds() - start;
         countAllocations = false;
         if (playing)
             ppq += blockSize * bpm / 60.0 / sampleRate;
