@@ -108,9 +108,6 @@ private:
     int32_t chooseVoice (int32_t smith) const noexcept;
 
     bool prepared = false;
-    // Scratch of mixVoices: the mode terms and sums of eight voices.
-    ModeLanes modeLanes;
-    ModeLaneSums laneSums;
 
     ForgeEngine (const ForgeEngine&) = delete;
     ForgeEngine& operator= (const ForgeEngine&) = delete;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -429,93 +428,6 @@ ModeSums advanceModeArrays (const ModeArrays& m, size_t count, float e, float q,
     if (excited)
         return quenched ? modeStep<true, true> (m, count, e, q) : modeStep<true, false> (m, count, e, q);
     return quenched ? modeStep<false, true> (m, count, e, q) : modeStep<false, false> (m, count, e, q);
-}
-
-namespace
-{
-// The update of modeStep, leaving each mode's three terms in its lane of a
-// mode-major table instead of summing them here.
-template <bool excited, bool quenched>
-[[gnu::always_inline]] inline void modeTermStep (const ModeArrays& m, size_t count, float e, float q, ModeLanes& lanes,
-                                                size_t lane) noexcept
-{
-    for (size_t k = 0; k < count; ++k)
-    {
-        const float y = m.im[k] * m.rotCos[k] + m.re[k] * m.rotSin[k];
-        float next = m.re[k] * m.rotCos[k] - m.im[k] * m.rotSin[k];
-        if constexpr (excited)
-            next = next + e * m.drive[k];
-        if constexpr (quenched)
-        {
-            m.re[k] = next * q;
-            m.im[k] = y * q;
-        }
-        else
-        {
-            m.re[k] = next;
-            m.im[k] = y;
-        }
-        lanes.left[k][lane] = y * m.gainLeft[k];
-        lanes.right[k][lane] = y * m.gainRight[k];
-        lanes.magnitude[k][lane] = std::abs (y);
-    }
-}
-} // namespace
-
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
-__attribute__ ((target_clones ("avx2", "default")))
-#endif
-void advanceModeTerms (const ModeArrays& m, size_t count, float e, float q, bool drivesArePlain, ModeLanes& lanes,
-                       size_t lane) noexcept
-{
-    const bool excited = ! (isZero (e) && drivesArePlain);
-    const bool quenched = std::bit_cast<uint32_t> (q) != std::bit_cast<uint32_t> (1.0f);
-    if (excited)
-    {
-        if (quenched)
-            modeTermStep<true, true> (m, count, e, q, lanes, lane);
-        else
-            modeTermStep<true, false> (m, count, e, q, lanes, lane);
-    }
-    else
-    {
-        if (quenched)
-            modeTermStep<false, true> (m, count, e, q, lanes, lane);
-        else
-            modeTermStep<false, false> (m, count, e, q, lanes, lane);
-    }
-}
-
-// Each lane adds its voice's terms in mode order, exactly as modeStep does;
-// the lanes simply run side by side. Terms past a voice's last mode are +0,
-// which leaves a sum that started at +0 as it is.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
-__attribute__ ((target_clones ("avx2", "default")))
-#endif
-void sumModeLanes (const ModeLanes& lanes, size_t count, ModeLaneSums& sums) noexcept
-{
-    // Element-wise adds of whole rows: one AVX register per row, two SSE ones otherwise.
-    using Row = float __attribute__ ((vector_size (sizeof (float) * ModeLanes::width)));
-    Row left {}, right {}, magnitude {};
-    for (size_t k = 0; k < count; ++k)
-    {
-        Row l, r, m;
-        std::memcpy (&l, lanes.left[k].data(), sizeof l);
-        std::memcpy (&r, lanes.right[k].data(), sizeof r);
-        std::memcpy (&m, lanes.magnitude[k].data(), sizeof m);
-        left += l;
-        right += r;
-        magnitude += m;
-    }
-    std::memcpy (sums.left.data(), &left, sizeof left);
-    std::memcpy (sums.right.data(), &right, sizeof right);
-    std::memcpy (sums.magnitude.data(), &magnitude, sizeof magnitude);
-}
-
-void ForgeVoice::advanceModes (float e, ModeLanes& lanes, size_t lane) noexcept
-{
-    const ModeArrays m { re.data(), im.data(), rotCos.data(), rotSin.data(), drive.data(), gainLeft.data(), gainRight.data() };
-    advanceModeTerms (m, (size_t) std::clamp (modeCount, 0, maxModes), e, quench, drivesArePlain, lanes, lane);
 }
 
 ModeSums ForgeVoice::advanceModes (float e) noexcept

@@ -25,30 +25,10 @@ struct ModeSums
     float left = 0.0f, right = 0.0f, magnitude = 0.0f;
 };
 
-// The per-mode terms of one sample of several voices, mode-major: one row per
-// mode, one lane per voice, so that the voices' sums run side by side.
-struct ModeLanes
-{
-    static constexpr size_t width = 8;
-    static constexpr size_t rows = 28;
-    alignas (32) std::array<std::array<float, width>, rows> left, right, magnitude;
-};
-
-struct ModeLaneSums
-{
-    alignas (32) std::array<float, ModeLanes::width> left {}, right {}, magnitude {};
-};
-
 // Advances `count` modes by one sample with exciter value e and quench factor
 // q. `drivesArePlain` (every drive finite and not negative) lets it skip the
 // exciter term while e is zero.
 ModeSums advanceModeArrays (const ModeArrays& modes, size_t count, float e, float q, bool drivesArePlain) noexcept;
-// The same update, leaving mode k's terms (y × gainLeft, y × gainRight, |y|)
-// in row k, lane `lane` of `lanes` for sumModeLanes to add.
-void advanceModeTerms (const ModeArrays& modes, size_t count, float e, float q, bool drivesArePlain, ModeLanes& lanes,
-                       size_t lane) noexcept;
-// Adds rows 0 .. count - 1 of every lane, in row order.
-void sumModeLanes (const ModeLanes& lanes, size_t count, ModeLaneSums& sums) noexcept;
 
 // One struck anvil: a hammer exciter driving up to 28 decaying complex
 // resonators. Plain data; nothing on the heap.
@@ -56,19 +36,11 @@ class ForgeVoice
 {
 public:
     static constexpr int maxModes = 28;
-    static_assert (ModeLanes::rows == (size_t) maxModes);
 
     void reset() noexcept;
     void noteOn (const VoiceParams& newParams, bool legato) noexcept;
     // Adds the voice's next sample to both outputs; nothing while silent.
     void render (float& left, float& right) noexcept;
-
-    // render in three parts, for an engine that sums several voices' modes
-    // side by side: beginSample gives the exciter value, advanceModes leaves
-    // the mode terms in a lane, finishSample takes that lane's sums.
-    float beginSample() noexcept;
-    void advanceModes (float e, ModeLanes& lanes, size_t lane) noexcept;
-    void finishSample (ModeSums sums, float& left, float& right) noexcept;
 
     int32_t smith = -1;
     int64_t stamp = 0;
@@ -100,11 +72,12 @@ private:
     static std::span<const Partial> computePartials (int32_t material) noexcept;
 
     // The steps of one sample, in order.
+    float beginSample() noexcept; // glide, exciter, hardening
     void advanceGlide() noexcept;
     float exciterSample() noexcept;
     void advanceHardening() noexcept;
     ModeSums advanceModes (float e) noexcept;
-    // then addHiss and testForEnd in finishSample
+    void finishSample (ModeSums sums, float& left, float& right) noexcept; // hiss, loudness, output, end test
     void addHiss (ModeSums& sums) noexcept;
     void testForEnd (float magnitude) noexcept;
 
