@@ -9,6 +9,7 @@
 #include "engine/SoftClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,11 @@ constexpr int firstKeyboardNote = 36;
 const SmithSettings& settingsOf (const ParamSnapshot& snap, int32_t smith) noexcept
 {
     return snap.smiths[(size_t) std::clamp (smith, 0, numSmiths - 1)];
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    return std::bit_cast<uint32_t> (a) == std::bit_cast<uint32_t> (b);
 }
 
 // Keeps a float-to-integer conversion defined for any value.
@@ -91,58 +97,154 @@ void ForgeEngine::render (const ParamSnapshot& snap, double bpm, double ppq, boo
         isPlaying = false;
     }
 
-    const double beatsPerSample = bpm / 60.0 / sampleRate;
+    publishBlockStart (ppq, bpm, isPlaying);
+    const auto block = beginBlock (snap, bpm, ppq, isPlaying);
 
+    const bool noEvents = numEvents < 1 || events[0].sampleOffset >= numSamples;
+    if (noEvents && isSilent (snap, block))
+        renderSilence (snap, block, left, right, numSamples);
+    else
+        renderSamples (snap, block, left, right, numSamples, events, numEvents);
+
+    settleIdleStepClocks (snap, block, numSamples);
+    publishBlockEnd();
+}
+
+void ForgeEngine::publishBlockStart (double ppq, double bpm, bool isPlaying) noexcept
+{
     position.exchange (ppq);
     tempo.exchange (bpm);
     playing.exchange (isPlaying);
     doubleSpeed.exchange (heldKeys[gestureDoubleSpeed]);
+}
 
-    const float smoothing = 1.0f - std::exp (-1.0f / (static_cast<float> (sampleRate) * 0.03f));
-    const float glowTarget = heldKeys[gestureGlow] ? 1.0f : snap.glod;
-
-    // The step grids hold for the whole block; the double-speed key, which
-    // events may press mid-block, only chooses between the two.
-    std::array<std::array<StepGrid, 2>, numSmiths> grids;
-    for (int32_t s = 0; s < numSmiths; ++s)
-        grids[(size_t) s] = { makeStepGrid (snap, stepBeats (snap, s, false)),
-                              makeStepGrid (snap, stepBeats (snap, s, true)) };
-
-    int nextEvent = 0;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        while (nextEvent < numEvents && events[nextEvent].sampleOffset <= i)
-            applyEvent (events[nextEvent++], snap);
-
-        glowLevel += (glowTarget - glowLevel) * smoothing;
-        outputGain += (snap.volymGain - outputGain) * smoothing;
-
-        if (isPlaying)
-        {
-            const double p = static_cast<double> (i) * beatsPerSample + ppq;
-            for (int32_t s = 0; s < numSmiths; ++s)
-                runStepClock (s, snap, grids[(size_t) s][heldKeys[gestureDoubleSpeed] ? 1 : 0], p, beatsPerSample);
-        }
-
-        releasePending (snap);
-
-        float l = 0.0f, r = 0.0f;
-        for (auto& v : voices)
-            v.render (l, r);
-
-        effects.process (l, r, snap, bpm, glowLevel);
-
-        left[i] = softClip (l * outputGain);
-        right[i] = softClip (r * outputGain);
-        ++sampleCount;
-    }
-
+void ForgeEngine::publishBlockEnd() noexcept
+{
     transposition.exchange (heldTranspose);
     int32_t gesture = -1;
     for (int note = gestureBarsOnly; note <= gestureHarden; ++note)
         if (heldKeys[(size_t) note])
             gesture = note;
     gestureNote.exchange (gesture);
+}
+
+ForgeEngine::BlockSetup ForgeEngine::beginBlock (const ParamSnapshot& snap, double bpm, double ppq, bool isPlaying) const noexcept
+{
+    BlockSetup block;
+    block.bpm = bpm;
+    block.ppq = ppq;
+    block.beatsPerSample = bpm / 60.0 / sampleRate;
+    block.playing = isPlaying;
+    block.smoothing = 1.0f - std::exp (-1.0f / (static_cast<float> (sampleRate) * 0.03f));
+    block.glowTarget = heldKeys[gestureGlow] ? 1.0f : snap.glod;
+
+    // The step grids hold for the whole block; the double-speed key, which
+    // events may press mid-block, only chooses between the two.
+    for (int32_t s = 0; s < numSmiths; ++s)
+        block.grids[(size_t) s] = { makeStepGrid (snap, stepBeats (snap, s, false)),
+                                    makeStepGrid (snap, stepBeats (snap, s, true)) };
+    return block;
+}
+
+bool ForgeEngine::isSilent (const ParamSnapshot& snap, const BlockSetup& block) const noexcept
+{
+    if (pendingCount > 0)
+        return false;
+    if (block.playing)
+        for (const auto& s : snap.smiths)
+            if (s.on)
+                return false;
+    for (const auto& v : voices)
+        if (v.sounding)
+            return false;
+    return effects.isSilent (snap);
+}
+
+void ForgeEngine::smoothLevels (const ParamSnapshot& snap, const BlockSetup& block) noexcept
+{
+    glowLevel += (block.glowTarget - glowLevel) * block.smoothing;
+    outputGain += (snap.volymGain - outputGain) * block.smoothing;
+}
+
+void ForgeEngine::renderSilence (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right,
+                                 int numSamples) noexcept
+{
+    // Nothing sounds and nothing can start: every stage would turn +0 into +0.
+    // Only the smoothed levels move, and the output stage still sees them.
+    // Once a sample leaves both levels exactly as they were, every later
+    // sample of the block would too: the rest of the block is that sample.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float glowBefore = glowLevel, gainBefore = outputGain;
+        smoothLevels (snap, block);
+        left[i] = right[i] = softClip (0.0f * outputGain);
+        if (sameBits (glowBefore, glowLevel) && sameBits (gainBefore, outputGain))
+        {
+            std::fill (left + i + 1, left + numSamples, left[i]);
+            std::fill (right + i + 1, right + numSamples, right[i]);
+            break;
+        }
+    }
+    effects.skipSilence (snap, numSamples);
+    sampleCount += numSamples;
+}
+
+void ForgeEngine::renderSamples (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right,
+                                 int numSamples, const NoteEvent* events, int numEvents) noexcept
+{
+    int nextEvent = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        while (nextEvent < numEvents && events[nextEvent].sampleOffset <= i)
+            applyEvent (events[nextEvent++], snap);
+
+        smoothLevels (snap, block);
+
+        if (block.playing)
+            runStepClocks (snap, block, i);
+
+        releasePending (snap);
+
+        float l = 0.0f, r = 0.0f;
+        mixVoices (l, r);
+        effects.process (l, r, snap, block.bpm, glowLevel);
+
+        left[i] = softClip (l * outputGain);
+        right[i] = softClip (r * outputGain);
+        ++sampleCount;
+    }
+}
+
+void ForgeEngine::runStepClocks (const ParamSnapshot& snap, const BlockSetup& block, int sample) noexcept
+{
+    const double p = static_cast<double> (sample) * block.beatsPerSample + block.ppq;
+    const size_t speed = heldKeys[gestureDoubleSpeed] ? 1 : 0;
+    // A smith that is off only remembers where its clock stood: that is
+    // settled once, at the block's last sample (settleIdleStepClocks).
+    for (int32_t s = 0; s < numSmiths; ++s)
+        if (snap.smiths[(size_t) s].on)
+            runStepClock (s, snap, block.grids[(size_t) s][speed], p, block.beatsPerSample);
+}
+
+void ForgeEngine::settleIdleStepClocks (const ParamSnapshot& snap, const BlockSetup& block, int numSamples) noexcept
+{
+    if (! block.playing)
+        return;
+    // The clock of a smith that is off strikes nothing, so its state after the
+    // block is that of its call at the last sample, under the speed key as the
+    // block's events left it.
+    const double p = static_cast<double> (numSamples - 1) * block.beatsPerSample + block.ppq;
+    const size_t speed = heldKeys[gestureDoubleSpeed] ? 1 : 0;
+    for (int32_t s = 0; s < numSmiths; ++s)
+        if (! snap.smiths[(size_t) s].on)
+            runStepClock (s, snap, block.grids[(size_t) s][speed], p, block.beatsPerSample);
+}
+
+void ForgeEngine::mixVoices (float& left, float& right) noexcept
+{
+    for (auto& v : voices)
+        if (v.sounding)
+            v.render (left, right);
 }
 
 void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq,

@@ -76,6 +76,30 @@ public:
     float outputGain = 0.7f;
 
 private:
+    // What one render call works out once and every sample reads.
+    struct BlockSetup
+    {
+        double bpm = 120.0, ppq = 0.0, beatsPerSample = 0.0;
+        bool playing = false;
+        float smoothing = 0.0f, glowTarget = 0.0f;
+        std::array<std::array<StepGrid, 2>, numSmiths> grids {}; // per smith: normal and double speed
+    };
+
+    // The steps of a render call, in order.
+    void publishBlockStart (double ppq, double bpm, bool isPlaying) noexcept;
+    BlockSetup beginBlock (const ParamSnapshot& snap, double bpm, double ppq, bool isPlaying) const noexcept;
+    bool isSilent (const ParamSnapshot& snap, const BlockSetup& block) const noexcept;
+    void renderSilence (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right, int numSamples) noexcept;
+    void renderSamples (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right, int numSamples,
+                        const NoteEvent* events, int numEvents) noexcept;
+    void settleIdleStepClocks (const ParamSnapshot& snap, const BlockSetup& block, int numSamples) noexcept;
+    void publishBlockEnd() noexcept;
+
+    // The steps of one sample.
+    void smoothLevels (const ParamSnapshot& snap, const BlockSetup& block) noexcept;
+    void runStepClocks (const ParamSnapshot& snap, const BlockSetup& block, int sample) noexcept;
+    void mixVoices (float& left, float& right) noexcept;
+
     void applyEvent (const NoteEvent& e, const ParamSnapshot& snap) noexcept;
     void playKey (int32_t note, float velocity, const ParamSnapshot& snap) noexcept;
     void runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq, double beatsPerSample) noexcept;

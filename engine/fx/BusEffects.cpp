@@ -2,6 +2,7 @@
 
 #include "engine/DspConstants.h"
 #include "engine/fx/GlowSaturation.h"
+#include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
 
@@ -41,7 +42,8 @@ void BusEffects::spawnSparks (float amount, float pan) noexcept
 void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept
 {
     // While "sympati" is off the banks stand still and keep what they hold.
-    if (snap.sympati > offThreshold)
+    // Resting banks fed with +0 would stay at rest and add +0.
+    if (snap.sympati > offThreshold && ! (isPlusZero (left) && isPlusZero (right) && sympathyIsQuiet()))
     {
         const float in = (left + right) * 0.5f * snap.sympati * 0.6f;
         float sum = 0.0f;
@@ -59,4 +61,24 @@ void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, 
     glowSaturate (left, right, glowLevel);
     echo.process (left, right, snap.eko, snap.ekotid, bpm);
     room.process (left, right, snap.rum);
+}
+
+bool BusEffects::sympathyIsQuiet() const noexcept
+{
+    return std::all_of (sympathy.begin(), sympathy.end(), [] (const SympathyBank& bank) { return bank.isQuiet(); });
+}
+
+bool BusEffects::isSilent (const ParamSnapshot& snap) const noexcept
+{
+    return (! (snap.sympati > offThreshold) || sympathyIsQuiet())
+        && ! (snap.sub > offThreshold && sub.amplitude > 1e-5f)
+        && sparks.activeCount == 0
+        && echo.isSilent (snap.eko)
+        && room.isSilent (snap.rum);
+}
+
+void BusEffects::skipSilence (const ParamSnapshot& snap, int numSamples) noexcept
+{
+    echo.skipSilence (snap.eko, numSamples);
+    room.skipSilence (snap.rum, numSamples);
 }

@@ -28,6 +28,11 @@ public:
 
     void process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept;
 
+    // Every stage would pass a +0 input on as +0 and change nothing but its
+    // positions: `skipSilence` then stands for that many `process` calls.
+    bool isSilent (const ParamSnapshot& snap) const noexcept;
+    void skipSilence (const ParamSnapshot& snap, int numSamples) noexcept;
+
     std::array<SympathyBank, numSmiths> sympathy {};
     SubOscillator sub;
     SparkPool sparks;
@@ -35,5 +40,7 @@ public:
     Room room;
 
 private:
+    bool sympathyIsQuiet() const noexcept;
+
     double sampleRate = 48000.0;
 };

@@ -27,6 +27,41 @@ void Echo::reset() noexcept
         std::fill (line.begin(), line.end(), 0.0f);
     write = 0;
     filter = {};
+    zeroWrites = (int) lines[0].size();
+}
+
+void Echo::countWrite (bool zero) noexcept
+{
+    zeroWrites = zero ? std::min (zeroWrites + 1, (int) lines[0].size()) : 0;
+}
+
+bool Echo::isQuiet() const noexcept
+{
+    return zeroWrites >= (int) lines[0].size() && isZero (filter[0]) && isZero (filter[1]) && isZero (filter[2])
+        && isZero (filter[3]);
+}
+
+bool Echo::isSilent (float eko) const noexcept
+{
+    return lines[0].size() < 18 || eko < offThreshold || isQuiet();
+}
+
+void Echo::skipSilence (float eko, int numSamples) noexcept
+{
+    const int length = (int) lines[0].size();
+    if (length < 18 || numSamples < 1)
+        return;
+
+    // Switched off, the lines are still erased as the write position passes.
+    if (eko < offThreshold)
+        for (int i = 0, w = write; i < numSamples; ++i, w = w + 1 < length ? w + 1 : 0)
+        {
+            lines[0][(size_t) w] = 0.0f;
+            lines[1][(size_t) w] = 0.0f;
+            countWrite (true);
+        }
+
+    write = (int) (((int64_t) write + numSamples) % length);
 }
 
 int Echo::delayFor (int ekotid, double bpm) const noexcept
@@ -52,6 +87,11 @@ void Echo::process (float& left, float& right, float eko, int ekotid, double bpm
     {
         a[w] = 0.0f;
         b[w] = 0.0f;
+        countWrite (true);
+    }
+    else if (isPlusZero (left) && isPlusZero (right) && isQuiet())
+    {
+        // Zeros in, zeros out: every read, filter and write would give +0.
     }
     else
     {
@@ -76,6 +116,7 @@ void Echo::process (float& left, float& right, float eko, int ekotid, double bpm
         // Crossed: the right input and the right line's repeats feed line A, which sounds on the left.
         a[w] = std::tanh (bandB * 1.2f) * feedback + right * inputGain;
         b[w] = std::tanh (bandA * 1.2f) * feedback + left * inputGain;
+        countWrite (isZero (a[w]) && isZero (b[w]));
 
         left += outA * 0.8f;
         right += outB * 0.8f;

@@ -18,6 +18,13 @@ public:
     // position sweeps them. Does nothing before prepare.
     void process (float& left, float& right, float eko, int ekotid, double bpm) noexcept;
 
+    // The lines hold only zeros and the filters rest: a +0 input changes nothing.
+    bool isQuiet() const noexcept;
+    // Nothing audible in or out: `process` would return the input as it is;
+    // `skipSilence` then stands for that many calls of it with +0 in.
+    bool isSilent (float eko) const noexcept;
+    void skipSilence (float eko, int numSamples) noexcept;
+
     // Delay in samples for an "ekotid" choice at a tempo, cut to what the lines hold.
     int delayFor (int ekotid, double bpm) const noexcept;
 
@@ -26,5 +33,10 @@ public:
     std::array<float, 4> filter {}; // lowA, lowB, slowA, slowB
 
 private:
+    void countWrite (bool zero) noexcept;
+
     double sampleRate = 48000.0;
+    // Zeros written in a row to both lines (capped at the line length): once it
+    // reaches the length, the lines hold nothing else.
+    int zeroWrites = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // With denormals flushed, a decaying feedback state does not always reach
 // zero: a one-pole's step underflows and the state stalls just above the
@@ -13,4 +15,17 @@ inline constexpr float quietFloor = 1.0e-30f;
 inline float settle (float x) noexcept
 {
     return std::abs (x) < quietFloor ? 0.0f : x;
+}
+
+// Exactly +0. A stage whose state is all zero turns +0 into +0 but -0 into +0,
+// so only a +0 input lets it be skipped without changing a bit.
+inline bool isPlusZero (float x) noexcept
+{
+    return std::bit_cast<uint32_t> (x) == 0u;
+}
+
+// +0 or -0 (and nothing else: not a NaN).
+inline bool isZero (float x) noexcept
+{
+    return (std::bit_cast<uint32_t> (x) & 0x7FFFFFFFu) == 0u;
 }

@@ -18,7 +18,20 @@ public:
     // again. Does nothing before prepare.
     void process (float& left, float& right, float rum) noexcept;
 
+    // The lines hold only zeros and the dampers rest: a +0 input changes nothing.
+    bool isQuiet() const noexcept;
+    // Nothing audible in or out: `process` would return the input as it is;
+    // `skipSilence` then stands for that many calls of it with +0 in.
+    bool isSilent (float rum) const noexcept;
+    void skipSilence (float rum, int numSamples) noexcept;
+
     std::array<std::vector<float>, numLines> lines;
     std::array<int, numLines> index {};
     std::array<float, numLines> damp {};
+
+private:
+    // Samples in a row at which every line was written a zero (capped at the
+    // longest line): once it reaches the longest line, the lines hold nothing else.
+    int zeroWrites = 0;
+    int longest = 0;
 };

@@ -10,6 +10,7 @@ void SparkPool::reset() noexcept
 {
     for (auto& g : grains)
         g.active = false;
+    activeCount = 0;
 }
 
 float SparkPool::nextRandom() noexcept
@@ -43,12 +44,16 @@ void SparkPool::spawn (float amount, float pan, float sampleRate) noexcept
         g.pan = std::clamp ((2.0f * u3 - 1.0f) * 0.9f + pan, -1.0f, 1.0f);
         g.phaseStep = (u4 * 6000.0f + 2800.0f) * twoPi / sampleRate;
         g.active = true;
+        ++activeCount;
         g.amplitude = (u5 * 0.12f + 0.06f) * std::min (amount, 1.0f) * (1.0f - u1 * 0.6f);
     }
 }
 
 void SparkPool::process (float& left, float& right) noexcept
 {
+    if (activeCount == 0)
+        return;
+
     for (auto& g : grains)
     {
         if (! g.active)
@@ -66,6 +71,9 @@ void SparkPool::process (float& left, float& right) noexcept
         left += s * (1.0f - g.pan) * 0.6f;
         right += s * (1.0f + g.pan) * 0.6f;
         if (g.position >= g.length)
+        {
             g.active = false;
+            --activeCount;
+        }
     }
 }

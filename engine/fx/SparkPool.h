@@ -22,6 +22,7 @@ public:
 
     std::array<SparkGrain, numGrains> grains {};
     uint32_t random = 0x12345678u;
+    int activeCount = 0; // grains with `active` set
 
 private:
     float nextRandom() noexcept;

@@ -28,6 +28,14 @@ void SympathyBank::retune (float f0, float klang, float sampleRate) noexcept
     }
 }
 
+bool SympathyBank::isQuiet() const noexcept
+{
+    bool quiet = true;
+    for (size_t k = 0; k < (size_t) numPartials; ++k)
+        quiet = quiet && isZero (re[k]) && isZero (im[k]);
+    return quiet;
+}
+
 void SympathyBank::process (float in, float& sum) noexcept
 {
     for (size_t k = 0; k < (size_t) numPartials; ++k)

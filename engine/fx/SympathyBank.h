@@ -19,5 +19,8 @@ public:
     // (partial by partial, so the banks of all smiths add up in one running sum).
     void process (float in, float& sum) noexcept;
 
+    // Every state is zero: with a zero input the bank stays so and adds +0.
+    bool isQuiet() const noexcept;
+
     std::array<float, numPartials> rotCos {}, rotSin {}, re {}, im {}, gain {};
 };

@@ -3,8 +3,10 @@
 #include "engine/DspConstants.h"
 #include "engine/Xorshift.h"
 #include "engine/sequencer/Hash.h"
+#include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -152,8 +154,12 @@ void ForgeVoice::buildModes (float fundamental) noexcept
     const float gain = row[i] + (row[i + 1] - row[i]) * w;
 
     float driveSum = 0.0f;
+    drivesArePlain = true;
     for (int32_t k = 0; k < modeCount; ++k)
+    {
         driveSum += drive[(size_t) k];
+        drivesArePlain = drivesArePlain && std::isfinite (drive[(size_t) k]) && drive[(size_t) k] >= 0.0f;
+    }
 
     outputLevel = gain * params.level * 0.35f / std::max (std::sqrt (driveSum), 0.6f);
 }
@@ -285,78 +291,159 @@ void ForgeVoice::render (float& left, float& right) noexcept
     if (! sounding)
         return;
 
-    if (glideCoefficient > 0.0f && ++glideCounter >= glideUpdateInterval)
-    {
-        glideCounter = 0;
-        const float next = glideFrequency + (targetFrequency - glideFrequency) * std::min ((float) glideUpdateInterval * glideCoefficient, 1.0f);
+    const float e = beginSample();
+    finishSample (advanceModes (e), left, right);
+}
 
-        // A slow glide at a high pitch can stall in float before it comes
-        // within 0.01 Hz: then it is as close as it gets, so land on the target.
-        if (! (next < glideFrequency || next > glideFrequency))
-        {
-            glideFrequency = targetFrequency;
+float ForgeVoice::beginSample() noexcept
+{
+    advanceGlide();
+    const float e = exciterSample();
+    advanceHardening();
+    return e;
+}
+
+void ForgeVoice::finishSample (ModeSums sums, float& left, float& right) noexcept
+{
+    addHiss (sums);
+
+    loudness = loudness * 0.999f + sums.magnitude * 0.001f;
+    left += outputLevel * sums.left;
+    right += outputLevel * sums.right;
+
+    testForEnd (sums.magnitude);
+}
+
+void ForgeVoice::advanceGlide() noexcept
+{
+    if (! (glideCoefficient > 0.0f && ++glideCounter >= glideUpdateInterval))
+        return;
+
+    glideCounter = 0;
+    const float next = glideFrequency + (targetFrequency - glideFrequency) * std::min ((float) glideUpdateInterval * glideCoefficient, 1.0f);
+
+    // A slow glide at a high pitch can stall in float before it comes
+    // within 0.01 Hz: then it is as close as it gets, so land on the target.
+    if (! (next < glideFrequency || next > glideFrequency))
+    {
+        glideFrequency = targetFrequency;
+        glideCoefficient = 0.0f;
+    }
+    else
+    {
+        glideFrequency = next;
+        if (std::abs (glideFrequency - targetFrequency) < 0.01f)
             glideCoefficient = 0.0f;
+    }
+    retune (glideFrequency);
+}
+
+void ForgeVoice::advanceHardening() noexcept
+{
+    if (hardenCountdown > 0)
+        --hardenCountdown;
+    if (hardenCountdown != 0)
+        return;
+
+    const float h = params.hardning;
+    quench = std::exp (-1.0f / (((1.0f - h) * 0.25f + 0.03f) * sampleRate));
+    hissAmplitude = h * 0.5f * params.velocity;
+    hardenCountdown = -1;
+}
+
+namespace
+{
+// Keeps the compiler from vectorising an in-order float sum: it can only do so
+// by adding lane after lane with a shuffle each, which costs far more than
+// three plain scalar chains (and for AVX it does exactly that).
+[[gnu::always_inline]] inline void keepScalar ([[maybe_unused]] float& a, [[maybe_unused]] float& b,
+                                               [[maybe_unused]] float& c) noexcept
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm ("" : "+x"(a), "+x"(b), "+x"(c));
+#endif
+}
+
+// One sample of every mode. The update has no dependency between modes and
+// vectorises; the three sums then run in mode order, so the result is bit for
+// bit that of one loop doing both. `excited` and `quenched` drop the terms that
+// are exact identities when false (+ e × drive with e = 0 and every drive a
+// plain number; × q with q = 1): a state can then differ only in the sign of
+// an exact zero, which no sum, product or magnitude downstream can see.
+// Always inlined, so that each build of the caller below gets its own copy.
+template <bool excited, bool quenched>
+[[gnu::always_inline]] inline ModeSums modeStep (const ModeArrays& m, size_t count, float e, float q) noexcept
+{
+    std::array<float, ForgeVoice::maxModes> out;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const float y = m.im[k] * m.rotCos[k] + m.re[k] * m.rotSin[k];
+        float next = m.re[k] * m.rotCos[k] - m.im[k] * m.rotSin[k];
+        if constexpr (excited)
+            next = next + e * m.drive[k];
+        if constexpr (quenched)
+        {
+            m.re[k] = next * q;
+            m.im[k] = y * q;
         }
         else
         {
-            glideFrequency = next;
-            if (std::abs (glideFrequency - targetFrequency) < 0.01f)
-                glideCoefficient = 0.0f;
+            m.re[k] = next;
+            m.im[k] = y;
         }
-        retune (glideFrequency);
-    }
-
-    const float e = exciterSample();
-
-    if (hardenCountdown > 0)
-        --hardenCountdown;
-    if (hardenCountdown == 0)
-    {
-        const float h = params.hardning;
-        quench = std::exp (-1.0f / (((1.0f - h) * 0.25f + 0.03f) * sampleRate));
-        hissAmplitude = h * 0.5f * params.velocity;
-        hardenCountdown = -1;
-    }
-
-    // Two passes with the same arithmetic in the same order: the mode updates
-    // have no dependency between modes and vectorise; the three sums then run
-    // in mode order, so the result is bit for bit that of one loop.
-    std::array<float, maxModes> out;
-    const float q = quench;
-    const size_t count = (size_t) modeCount;
-    for (size_t k = 0; k < count; ++k)
-    {
-        const float y = im[k] * rotCos[k] + re[k] * rotSin[k];
-        re[k] = (re[k] * rotCos[k] - im[k] * rotSin[k] + e * drive[k]) * q;
-        im[k] = y * q;
         out[k] = y;
     }
 
-    float yL = 0.0f, yR = 0.0f, s = 0.0f;
+    float left = 0.0f, right = 0.0f, magnitude = 0.0f;
     for (size_t k = 0; k < count; ++k)
     {
-        yL += out[k] * gainLeft[k];
-        yR += out[k] * gainRight[k];
-        s += std::abs (out[k]);
+        left += out[k] * m.gainLeft[k];
+        right += out[k] * m.gainRight[k];
+        magnitude += std::abs (out[k]);
+        keepScalar (left, right, magnitude);
     }
+    return { left, right, magnitude };
+}
+} // namespace
 
-    if (hissAmplitude > 0.0001f)
-    {
-        const float n = nextBipolar();
-        hissNoise += (n - hissNoise) * 0.55f;
-        const float spike = nextUnit() < 0.004f ? 3.0f : 1.0f;
-        const float hiss = (n - hissNoise) * hissAmplitude * spike * 0.25f;
-        hissAmplitude *= 0.99985f;
-        yL += (1.0f - params.pan) * hiss * 0.7f;
-        yR += (1.0f + params.pan) * hiss * 0.7f;
-    }
+// Built twice, for AVX2 and for the baseline instruction set, and chosen by
+// the CPU at load time. Neither build contracts into FMA (-ffp-contract=off,
+// and the AVX2 target does not enable FMA), so both give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
+__attribute__ ((target_clones ("avx2", "default")))
+#endif
+ModeSums advanceModeArrays (const ModeArrays& m, size_t count, float e, float q, bool drivesArePlain) noexcept
+{
+    const bool excited = ! (isZero (e) && drivesArePlain);
+    const bool quenched = std::bit_cast<uint32_t> (q) != std::bit_cast<uint32_t> (1.0f);
+    if (excited)
+        return quenched ? modeStep<true, true> (m, count, e, q) : modeStep<true, false> (m, count, e, q);
+    return quenched ? modeStep<false, true> (m, count, e, q) : modeStep<false, false> (m, count, e, q);
+}
 
-    loudness = loudness * 0.999f + s * 0.001f;
+ModeSums ForgeVoice::advanceModes (float e) noexcept
+{
+    const ModeArrays m { re.data(), im.data(), rotCos.data(), rotSin.data(), drive.data(), gainLeft.data(), gainRight.data() };
+    return advanceModeArrays (m, (size_t) std::clamp (modeCount, 0, maxModes), e, quench, drivesArePlain);
+}
 
-    left += outputLevel * yL;
-    right += outputLevel * yR;
+void ForgeVoice::addHiss (ModeSums& sums) noexcept
+{
+    if (! (hissAmplitude > 0.0001f))
+        return;
 
-    if (exciterPosition >= exciterLength && durationLeft <= 0 && s < 0.00002f && hissAmplitude < 0.0001f)
+    const float n = nextBipolar();
+    hissNoise += (n - hissNoise) * 0.55f;
+    const float spike = nextUnit() < 0.004f ? 3.0f : 1.0f;
+    const float hiss = (n - hissNoise) * hissAmplitude * spike * 0.25f;
+    hissAmplitude *= 0.99985f;
+    sums.left += (1.0f - params.pan) * hiss * 0.7f;
+    sums.right += (1.0f + params.pan) * hiss * 0.7f;
+}
+
+void ForgeVoice::testForEnd (float magnitude) noexcept
+{
+    if (exciterPosition >= exciterLength && durationLeft <= 0 && magnitude < 0.00002f && hissAmplitude < 0.0001f)
     {
         if (++quietCount > quietSamplesToStop)
         {

@@ -4,9 +4,12 @@
 #include "engine/sequencer/HitDecision.h"
 #include "support/ExactFloat.h"
 
+#include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <vector>
 
 TEST (ForgeEngine, PrepareSizesAndResets)
 {
@@ -243,4 +246,142 @@ TEST (ForgeEngine, RenderDoesNotAllocate)
                             r.data(), 4096, keys, 3);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_GT (rig.engine->hitCount[0].load(), 10u);
+}
+
+//==============================================================================
+// Once nothing sounds, whole blocks are rendered without visiting the stages.
+// An engine fed an ignored event in every block (which keeps it on the
+// sample-by-sample path) must agree with it bit for bit, through the fall into
+// silence, the silence and the next strike, for every way the bus can be set.
+struct SilenceCase
+{
+    const char* name;
+    bool playing;
+    float eko, rum, sympati, glod;
+};
+
+class ForgeEngineSilence : public testing::TestWithParam<SilenceCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Cases, ForgeEngineSilence,
+                          testing::Values (SilenceCase { "fullBus_playing", true, 0.85f, 1.0f, 1.0f, 1.0f },
+                                           SilenceCase { "fullBus_stopped", false, 0.7f, 0.8f, 0.5f, 0.9f },
+                                           SilenceCase { "echoOffRoomFrozen", true, 0.0f, 0.0f, 1.0f, 0.1f },
+                                           SilenceCase { "dryGlowOnly", false, 0.0f, 0.0f, 0.0f, 0.6f }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_P (ForgeEngineSilence, SilentBlocksMatchSampleBySample)
+{
+    const auto c = GetParam();
+    constexpr double rate = 8000.0; // long tails in few samples
+    constexpr int block = 256;
+    EngineRig fast (rate, 400.0), slow (rate, 400.0); // short echoes die away sooner
+    for (auto* rig : { &fast, &slow })
+    {
+        auto& s = rig->snap;
+        s.eko = c.eko;
+        s.rum = c.rum;
+        s.sympati = c.sympati;
+        s.glod = c.glod;
+        s.gnistor = 1.0f;
+        s.sub = 1.0f;
+        for (auto& smith : s.smiths)
+            smith.on = false; // struck by hand below; a smith that is on keeps every block busy
+        s.smiths[0].studs = 0.5f; // bounces queue up (and are dropped when due, the smith being off)
+        rig->playing = c.playing;
+    }
+    const std::vector<NoteEvent> ignored { note (0, -1, true) };
+
+    int64_t silentBlocks = 0;
+    auto renderBoth = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            fast.render (block, block);
+            slow.render (block, block, ignored);
+            const auto from = (size_t) (fast.rendered - block);
+            bool silent = true;
+            for (size_t i = from; i < (size_t) fast.rendered; ++i)
+            {
+                ASSERT_EQ (std::bit_cast<uint32_t> (fast.left[i]), std::bit_cast<uint32_t> (slow.left[i])) << "sample " << i;
+                ASSERT_EQ (std::bit_cast<uint32_t> (fast.right[i]), std::bit_cast<uint32_t> (slow.right[i])) << "sample " << i;
+                silent = silent && isZero (fast.left[i]) && isZero (fast.right[i]);
+            }
+            silentBlocks += silent ? 1 : 0;
+        }
+    };
+
+    for (int strikeNo = 0; strikeNo < 2; ++strikeNo)
+    {
+        for (auto* rig : { &fast, &slow })
+        {
+            rig->engine->strike (0, 50.0f, 1.0f, 0, rig->snap, 900.0f, true);
+            rig->engine->strike (1, 62.0f, 0.8f, 0, rig->snap, 900.0f, true);
+        }
+        renderBoth ((int) (90.0 * rate / block)); // into silence and well beyond
+        if (HasFatalFailure())
+            return;
+        // A change of level while silent: only the smoothing moves.
+        fast.snap.volymGain = slow.snap.volymGain = strikeNo == 0 ? 0.3f : 1.2f;
+        fast.snap.glod = slow.snap.glod = 1.0f - c.glod;
+    }
+    renderBoth (20);
+
+    EXPECT_GT (silentBlocks, 200) << "never fell silent";
+    const auto& a = *fast.engine;
+    const auto& b = *slow.engine;
+    EXPECT_EQ (a.sampleCount, b.sampleCount);
+    EXPECT_EQ (std::bit_cast<uint32_t> (a.glowLevel), std::bit_cast<uint32_t> (b.glowLevel));
+    EXPECT_EQ (std::bit_cast<uint32_t> (a.outputGain), std::bit_cast<uint32_t> (b.outputGain));
+    EXPECT_EQ (a.effects.echo.write, b.effects.echo.write);
+    EXPECT_EQ (a.effects.room.index, b.effects.room.index);
+    EXPECT_EQ (a.effects.echo.lines, b.effects.echo.lines);
+    EXPECT_EQ (a.effects.room.lines, b.effects.room.lines);
+    EXPECT_EQ (a.lastStep, b.lastStep);
+    EXPECT_EQ (a.lastPeriod, b.lastPeriod);
+    EXPECT_EQ (a.hitCount[0].load(), b.hitCount[0].load());
+}
+
+// A smith that is off strikes nothing, so its clock is only settled at the
+// block's last sample; it must stand where a clock run on every sample would,
+// also when the double-speed key goes down inside the block.
+TEST (ForgeEngine, OffSmithsClockStandsWhereTheLastSampleLeftIt)
+{
+    for (const int block : { 1, 7, 333, 512 })
+    {
+        EngineRig rig (44100.0, 131.0);
+        rig.snap.smiths[0].slag = 5; // smith 0 plays; the others are off
+        rig.snap.smiths[1].on = false;
+        rig.snap.smiths[2].on = false;
+        rig.snap.smiths[2].takt = 2;
+        rig.snap.smiths[3].on = false;
+        rig.snap.smiths[3].takt = 3;
+        const std::vector<NoteEvent> events { note (1000, 25, true), note (5003, 25, false) };
+        size_t nextEvent = 0;
+
+        for (int64_t done = 0; done < 60000; done += block)
+        {
+            std::vector<NoteEvent> now;
+            while (nextEvent < events.size() && events[nextEvent].sampleOffset < done + block)
+            {
+                auto e = events[nextEvent++];
+                e.sampleOffset -= (int32_t) done;
+                now.push_back (e);
+            }
+            rig.render (block, block, now);
+
+            const bool doubled = rig.engine->heldKeys[25];
+            const double last = rig.ppqAt (rig.rendered - 1);
+            for (int s = 1; s < 4; ++s)
+            {
+                const double beats = rateBeats (rig.snap.smiths[(size_t) s].takt) * (doubled ? 0.5 : 1.0);
+                const auto where = locateStep (rig.snap, last, beats);
+                ASSERT_EQ (rig.engine->lastStep[(size_t) s], where.step) << "block " << block << " smith " << s << " at " << rig.rendered;
+                ASSERT_EQ (rig.engine->lastPeriod[(size_t) s], where.period) << "block " << block << " smith " << s;
+            }
+        }
+        EXPECT_GT (rig.engine->hitCount[0].load(), 3u);
+        EXPECT_EQ (rig.engine->hitCount[1].load(), 0u);
+    }
 }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -626,6 +629,86 @@ TEST (ForgeVoice, NoteOnAndRenderNeverAllocate)
                 v.render (l, r);
             EXPECT_EQ (counter.count(), 0) << "material " << material << " hammer " << hammer;
         }
+    }
+}
+//==============================================================================
+// The mode kernel leaves out + e × drive while e is zero and × q while q is 1.
+// Against the full arithmetic, every sum must come out bit for bit, and a state
+// may differ only in the sign of an exact zero.
+struct KernelCase
+{
+    const char* name;
+    float e, q;
+    bool nanDrive; // a drive that is not a plain number: the exciter term must stay
+};
+
+class ForgeVoiceKernel : public testing::TestWithParam<KernelCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Cases, ForgeVoiceKernel,
+                          testing::Values (KernelCase { "plusZero_one", 0.0f, 1.0f, false },
+                                           KernelCase { "minusZero_one", -0.0f, 1.0f, false },
+                                           KernelCase { "plusZero_quench", 0.0f, 0.9995f, false },
+                                           KernelCase { "excited_one", 0.25f, 1.0f, false },
+                                           KernelCase { "excited_quench", -0.125f, 0.9995f, false },
+                                           KernelCase { "plusZero_nanDrive", 0.0f, 1.0f, true }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_P (ForgeVoiceKernel, DropsOnlyExactIdentities)
+{
+    const auto c = GetParam();
+    constexpr size_t n = ForgeVoice::maxModes;
+    std::array<float, n> re {}, im {}, rotCos {}, rotSin {}, drive {}, gainLeft {}, gainRight {};
+    for (size_t k = 0; k < n; ++k)
+    {
+        const auto x = (float) k;
+        // States of every kind: normal values, +0 and -0 in both parts.
+        re[k] = k % 5 == 0 ? 0.0f : (k % 5 == 1 ? -0.0f : std::sin (x * 0.7f) * 0.3f);
+        im[k] = k % 7 == 0 ? -0.0f : (k % 7 == 1 ? 0.0f : std::cos (x * 1.3f) * 0.2f);
+        rotCos[k] = std::cos (x * 0.11f) * 0.9999f;
+        rotSin[k] = std::sin (x * 0.11f) * 0.9999f;
+        drive[k] = 1.0f / (x + 1.0f);
+        gainLeft[k] = std::sqrt ((x + 1.0f) / 29.0f);
+        gainRight[k] = std::sqrt ((28.0f - x) / 29.0f);
+    }
+    if (c.nanDrive)
+        drive[3] = std::numeric_limits<float>::quiet_NaN();
+
+    // The full arithmetic, written out.
+    auto refRe = re, refIm = im;
+    float refLeft = 0.0f, refRight = 0.0f, refMagnitude = 0.0f;
+    for (size_t k = 0; k < n; ++k)
+    {
+        const float y = refIm[k] * rotCos[k] + refRe[k] * rotSin[k];
+        refRe[k] = (refRe[k] * rotCos[k] - refIm[k] * rotSin[k] + c.e * drive[k]) * c.q;
+        refIm[k] = y * c.q;
+        refLeft += y * gainLeft[k];
+        refRight += y * gainRight[k];
+        refMagnitude += std::abs (y);
+    }
+
+    const bool plain = ! c.nanDrive;
+    const auto sums = advanceModeArrays ({ re.data(), im.data(), rotCos.data(), rotSin.data(), drive.data(), gainLeft.data(),
+                                           gainRight.data() },
+                                         n, c.e, c.q, plain);
+
+    const auto bits = [] (float x) { return std::bit_cast<uint32_t> (x); };
+    EXPECT_EQ (bits (sums.left), bits (refLeft));
+    EXPECT_EQ (bits (sums.right), bits (refRight));
+    EXPECT_EQ (bits (sums.magnitude), bits (refMagnitude));
+    const auto sameOrBothZero = [&] (float a, float b)
+    {
+        return bits (a) == bits (b) || (isZero (a) && isZero (b)) || (std::isnan (a) && std::isnan (b));
+    };
+    for (size_t k = 0; k < n; ++k)
+    {
+        EXPECT_TRUE (sameOrBothZero (re[k], refRe[k])) << "re " << k << ": " << re[k] << " vs " << refRe[k];
+        EXPECT_TRUE (sameOrBothZero (im[k], refIm[k])) << "im " << k << ": " << im[k] << " vs " << refIm[k];
+    }
+    if (c.nanDrive)
+    {
+        EXPECT_TRUE (std::isnan (re[3]));
     }
 }
 } // namespace
