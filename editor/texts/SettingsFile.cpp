@@ -23,7 +23,7 @@ juce::File settingsFile()
 {
     const auto o = options();
 #if JUCE_LINUX || JUCE_BSD
-    // The base directory specification ignores a relative path.
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as other programs ignore it.
     const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     const auto base = juce::File::isAbsolutePath (configured)
                           ? juce::File (configured)
