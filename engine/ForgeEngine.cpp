@@ -7,6 +7,7 @@
 #include "engine/sequencer/NoteChoice.h"
 #include "engine/DspConstants.h"
 #include "engine/SoftClip.h"
+#include "engine/voice/VoiceGroup.h"
 
 #include <algorithm>
 #include <bit>
@@ -38,7 +39,12 @@ int32_t truncToInt (float x) noexcept
 }
 } // namespace
 
-ForgeEngine::ForgeEngine() = default;
+ForgeEngine::ForgeEngine()
+{
+    static_assert (numVoices % (int) ModeLanes::width == 0);
+    for (size_t i = 0; i < voices.size(); ++i)
+        voices[i].bindModes (voiceModes[i / ModeLanes::width], i % ModeLanes::width);
+}
 
 void ForgeEngine::prepare (double newSampleRate, int)
 {
@@ -242,9 +248,8 @@ void ForgeEngine::settleIdleStepClocks (const ParamSnapshot& snap, const BlockSe
 
 void ForgeEngine::mixVoices (float& left, float& right) noexcept
 {
-    for (auto& v : voices)
-        if (v.sounding)
-            v.render (left, right);
+    for (size_t g = 0; g < voiceModes.size(); ++g)
+        renderVoiceGroup (std::span (voices).subspan (g * ModeLanes::width, ModeLanes::width), voiceModes[g], left, right);
 }
 
 void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq,

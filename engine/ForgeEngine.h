@@ -3,6 +3,7 @@
 #include "engine/fx/BusEffects.h"
 #include "engine/sequencer/HitDecision.h"
 #include "engine/voice/ForgeVoice.h"
+#include "engine/voice/ModeLanes.h"
 #include "engine/NoteEvent.h"
 #include "engine/params/ParamSnapshot.h"
 #include "engine/PendingStrike.h"
@@ -58,6 +59,8 @@ public:
 
     double sampleRate = 48000.0;
     std::array<ForgeVoice, numVoices> voices {};
+    // Voice i keeps its modes in lane i % 8 of group i / 8.
+    std::array<ModeLanes, numVoices / ModeLanes::width> voiceModes {};
     std::array<int32_t, numSmiths> lastVoice { -1, -1, -1, -1 };
     std::array<int64_t, numSmiths> lastStep {};
     std::array<int64_t, numSmiths> lastPeriod {};

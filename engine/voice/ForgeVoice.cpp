@@ -6,7 +6,6 @@
 #include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -24,9 +23,20 @@ void flushSubnormal (float& value) noexcept
 }
 } // namespace
 
+void ForgeVoice::bindModes (ModeLanes& lanes, size_t laneIndex) noexcept
+{
+    modes = &lanes;
+    lane = std::min (laneIndex, ModeLanes::width - 1);
+    modes->clearLane (lane);
+}
+
 void ForgeVoice::reset() noexcept
 {
+    auto* const boundModes = modes;
+    const size_t boundLane = lane;
     *this = ForgeVoice {};
+    if (boundModes != nullptr)
+        bindModes (*boundModes, boundLane);
 }
 
 std::span<const Partial> ForgeVoice::computePartials (int32_t material) noexcept
@@ -142,6 +152,9 @@ void ForgeVoice::buildModes (float fundamental) noexcept
         }
     }
 
+    // Rows past the last mode stay zero, so they add nothing while the lanes
+    // beside them ring.
+    modes->clearLane (lane, (size_t) modeCount);
     retune (fundamental);
 
     // Interpolate the loudness table between its pitch breakpoints, then
@@ -155,10 +168,11 @@ void ForgeVoice::buildModes (float fundamental) noexcept
 
     float driveSum = 0.0f;
     drivesArePlain = true;
-    for (int32_t k = 0; k < modeCount; ++k)
+    for (size_t k = 0; k < (size_t) modeCount; ++k)
     {
-        driveSum += drive[(size_t) k];
-        drivesArePlain = drivesArePlain && std::isfinite (drive[(size_t) k]) && drive[(size_t) k] >= 0.0f;
+        const float drive = modes->rows[k].drive[lane];
+        driveSum += drive;
+        drivesArePlain = drivesArePlain && std::isfinite (drive) && drive >= 0.0f;
     }
 
     outputLevel = gain * params.level * 0.35f / std::max (std::sqrt (driveSum), 0.6f);
@@ -181,21 +195,22 @@ void ForgeVoice::addMode (float partialRatio, float amplitude, float decayScale,
     ++modeCount;
 
     ratio[k] = partialRatio;
+    auto& row = modes->rows[k];
 
     // Where the hammer lands shapes each mode's share; dull strikes favour the low modes.
-    drive[k] = (std::abs (std::sin ((float) (k + 1) * pi * strikePosition)) * 0.45f + 0.55f)
+    row.drive[lane] = (std::abs (std::sin ((float) (k + 1) * pi * strikePosition)) * 0.45f + 0.55f)
              * std::pow (std::max (0.5f, partialRatio), -brightnessExponent) * amplitude;
 
     // A bright strike shortens the high modes; t is the time of a 60 dB fall.
     const float t = std::max (0.02f, (1.0f - brightness * 0.35f * std::min (partialRatio * 0.125f, 1.0f)) * decayScale * baseDecay);
     decay[k] = std::exp (-ln1000 / (t * sampleRate));
 
-    re[k] = 0.0f;
-    im[k] = 0.0f;
+    row.re[lane] = 0.0f;
+    row.im[lane] = 0.0f;
 
     const float q = std::clamp (panOffset + params.pan, -1.0f, 1.0f);
-    gainLeft[k] = std::sqrt ((1.0f - q) * 0.5f);
-    gainRight[k] = std::sqrt ((1.0f + q) * 0.5f);
+    row.gainLeft[lane] = std::sqrt ((1.0f - q) * 0.5f);
+    row.gainRight[lane] = std::sqrt ((1.0f + q) * 0.5f);
 }
 
 void ForgeVoice::retune (float fundamental) noexcept
@@ -204,8 +219,8 @@ void ForgeVoice::retune (float fundamental) noexcept
     for (size_t k = 0; k < (size_t) modeCount; ++k)
     {
         const float w = std::min (maxModeFraction * sr, fundamental * ratio[k]) * twoPi / sr;
-        rotCos[k] = std::cos (w) * decay[k];
-        rotSin[k] = std::sin (w) * decay[k];
+        modes->rows[k].rotCos[lane] = std::cos (w) * decay[k];
+        modes->rows[k].rotSin[lane] = std::sin (w) * decay[k];
     }
 }
 
@@ -274,25 +289,14 @@ float ForgeVoice::exciterSample() noexcept
 void ForgeVoice::flushSubnormalState() noexcept
 {
     // The engine flushes denormals on the audio thread; a voice rendered
-    // without that guard must not keep them either.
-    for (size_t k = 0; k < (size_t) maxModes; ++k)
-    {
-        flushSubnormal (re[k]);
-        flushSubnormal (im[k]);
-    }
+    // without that guard must not keep them either. The modes are cleared
+    // whole: a stopped voice's lane is still advanced while its neighbours
+    // ring, and from zero it stays zero. Its next note rebuilds them anyway.
+    modes->clearLane (lane);
     flushSubnormal (hissNoise);
     flushSubnormal (sparkNoise);
     flushSubnormal (bellowsNoise);
     flushSubnormal (hissAmplitude);
-}
-
-void ForgeVoice::render (float& left, float& right) noexcept
-{
-    if (! sounding)
-        return;
-
-    const float e = beginSample();
-    finishSample (advanceModes (e), left, right);
 }
 
 float ForgeVoice::beginSample() noexcept
@@ -349,82 +353,6 @@ void ForgeVoice::advanceHardening() noexcept
     quench = std::exp (-1.0f / (((1.0f - h) * 0.25f + 0.03f) * sampleRate));
     hissAmplitude = h * 0.5f * params.velocity;
     hardenCountdown = -1;
-}
-
-namespace
-{
-// Keeps the compiler from vectorising an in-order float sum: it can only do so
-// by adding lane after lane with a shuffle each, which costs far more than
-// three plain scalar chains (and for AVX it does exactly that).
-[[gnu::always_inline]] inline void keepScalar ([[maybe_unused]] float& a, [[maybe_unused]] float& b,
-                                               [[maybe_unused]] float& c) noexcept
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    asm ("" : "+x"(a), "+x"(b), "+x"(c));
-#endif
-}
-
-// One sample of every mode. The update has no dependency between modes and
-// vectorises; the three sums then run in mode order, so the result is bit for
-// bit that of one loop doing both. `excited` and `quenched` drop the terms that
-// are exact identities when false (+ e × drive with e = 0 and every drive a
-// plain number; × q with q = 1): a state can then differ only in the sign of
-// an exact zero, which no sum, product or magnitude downstream can see.
-// Always inlined, so that each build of the caller below gets its own copy.
-template <bool excited, bool quenched>
-[[gnu::always_inline]] inline ModeSums modeStep (const ModeArrays& m, size_t count, float e, float q) noexcept
-{
-    std::array<float, ForgeVoice::maxModes> out;
-    for (size_t k = 0; k < count; ++k)
-    {
-        const float y = m.im[k] * m.rotCos[k] + m.re[k] * m.rotSin[k];
-        float next = m.re[k] * m.rotCos[k] - m.im[k] * m.rotSin[k];
-        if constexpr (excited)
-            next = next + e * m.drive[k];
-        if constexpr (quenched)
-        {
-            m.re[k] = next * q;
-            m.im[k] = y * q;
-        }
-        else
-        {
-            m.re[k] = next;
-            m.im[k] = y;
-        }
-        out[k] = y;
-    }
-
-    float left = 0.0f, right = 0.0f, magnitude = 0.0f;
-    for (size_t k = 0; k < count; ++k)
-    {
-        left += out[k] * m.gainLeft[k];
-        right += out[k] * m.gainRight[k];
-        magnitude += std::abs (out[k]);
-        keepScalar (left, right, magnitude);
-    }
-    return { left, right, magnitude };
-}
-} // namespace
-
-// Built twice, for AVX2 and for the baseline instruction set, and chosen by
-// the CPU at load time. Neither build contracts into FMA (-ffp-contract=off,
-// and the AVX2 target does not enable FMA), so both give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
-__attribute__ ((target_clones ("avx2", "default")))
-#endif
-ModeSums advanceModeArrays (const ModeArrays& m, size_t count, float e, float q, bool drivesArePlain) noexcept
-{
-    const bool excited = ! (isZero (e) && drivesArePlain);
-    const bool quenched = std::bit_cast<uint32_t> (q) != std::bit_cast<uint32_t> (1.0f);
-    if (excited)
-        return quenched ? modeStep<true, true> (m, count, e, q) : modeStep<true, false> (m, count, e, q);
-    return quenched ? modeStep<false, true> (m, count, e, q) : modeStep<false, false> (m, count, e, q);
-}
-
-ModeSums ForgeVoice::advanceModes (float e) noexcept
-{
-    const ModeArrays m { re.data(), im.data(), rotCos.data(), rotSin.data(), drive.data(), gainLeft.data(), gainRight.data() };
-    return advanceModeArrays (m, (size_t) std::clamp (modeCount, 0, maxModes), e, quench, drivesArePlain);
 }
 
 void ForgeVoice::addHiss (ModeSums& sums) noexcept

@@ -1,46 +1,46 @@
 #pragma once
 
 #include "engine/voice/MaterialTables.h"
+#include "engine/voice/ModeLanes.h"
 #include "engine/voice/VoiceParams.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-// The mode arrays of one voice, for the per-sample kernel.
-struct ModeArrays
-{
-    float* __restrict re;
-    float* __restrict im;
-    const float* __restrict rotCos;
-    const float* __restrict rotSin;
-    const float* __restrict drive;
-    const float* __restrict gainLeft;
-    const float* __restrict gainRight;
-};
-
-// What the modes give in one sample: the panned sums and the sum of magnitudes.
+// What the modes of one voice give in one sample: the panned sums and the sum
+// of magnitudes.
 struct ModeSums
 {
     float left = 0.0f, right = 0.0f, magnitude = 0.0f;
 };
 
-// Advances `count` modes by one sample with exciter value e and quench factor
-// q. `drivesArePlain` (every drive finite and not negative) lets it skip the
-// exciter term while e is zero.
-ModeSums advanceModeArrays (const ModeArrays& modes, size_t count, float e, float q, bool drivesArePlain) noexcept;
-
 // One struck anvil: a hammer exciter driving up to 28 decaying complex
-// resonators. Plain data; nothing on the heap.
+// resonators. Plain data; nothing on the heap. Its modes live in one lane of a
+// ModeLanes shared with seven other voices (bindModes), so that the eight are
+// rendered side by side (renderVoiceGroup).
 class ForgeVoice
 {
 public:
-    static constexpr int maxModes = 28;
+    static constexpr int maxModes = (int) ModeLanes::maxModes;
 
+    // Gives the voice its lane. Bound once; reset keeps the binding.
+    void bindModes (ModeLanes& lanes, size_t laneIndex) noexcept;
     void reset() noexcept;
     void noteOn (const VoiceParams& newParams, bool legato) noexcept;
-    // Adds the voice's next sample to both outputs; nothing while silent.
-    void render (float& left, float& right) noexcept;
+
+    // The two halves of a sounding voice's sample, around the update of its
+    // modes: the exciter value for this sample (glide and hardening move
+    // first), then hiss, loudness, the voice's share of both outputs and the
+    // end test.
+    float beginSample() noexcept;
+    void finishSample (ModeSums sums, float& left, float& right) noexcept;
+
+    // Mode k's state (read by tests and views; the update runs in ModeLanes).
+    float modeRe (size_t k) const noexcept { return modes->rows[k].re[lane]; }
+    float modeIm (size_t k) const noexcept { return modes->rows[k].im[lane]; }
+    // Every drive is a finite number >= 0, so a zero exciter value adds exactly nothing.
+    bool hasPlainDrives() const noexcept { return drivesArePlain; }
 
     int32_t smith = -1;
     int64_t stamp = 0;
@@ -49,7 +49,7 @@ public:
     uint32_t random = 0x12345678u;
     bool sounding = false;
     int32_t modeCount = 0;
-    std::array<float, maxModes> ratio {}, decay {}, rotCos {}, rotSin {}, drive {}, re {}, im {}, gainLeft {}, gainRight {};
+    std::array<float, maxModes> ratio {}, decay {};
     float outputLevel = 1.0f;
     float loudness = 0.0f;
     float glideFrequency = 100.0f;
@@ -72,12 +72,9 @@ private:
     static std::span<const Partial> computePartials (int32_t material) noexcept;
 
     // The steps of one sample, in order.
-    float beginSample() noexcept; // glide, exciter, hardening
     void advanceGlide() noexcept;
     float exciterSample() noexcept;
     void advanceHardening() noexcept;
-    ModeSums advanceModes (float e) noexcept;
-    void finishSample (ModeSums sums, float& left, float& right) noexcept; // hiss, loudness, output, end test
     void addHiss (ModeSums& sums) noexcept;
     void testForEnd (float magnitude) noexcept;
 
@@ -95,6 +92,9 @@ private:
     float brightness = 0.0f;
     float brightnessExponent = 0.0f;
     float baseDecay = 0.0f;
+    // Where the modes live.
+    ModeLanes* modes = nullptr;
+    size_t lane = 0;
     // Every drive is a finite number >= 0: e × drive is then +0 whenever e is zero.
     bool drivesArePlain = true;
 };
