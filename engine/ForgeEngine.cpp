@@ -7,7 +7,6 @@
 #include "engine/sequencer/NoteChoice.h"
 #include "engine/DspConstants.h"
 #include "engine/SoftClip.h"
-#include "engine/voice/VoiceGroup.h"
 
 #include <algorithm>
 #include <bit>
@@ -249,7 +248,7 @@ void ForgeEngine::settleIdleStepClocks (const ParamSnapshot& snap, const BlockSe
 void ForgeEngine::mixVoices (float& left, float& right) noexcept
 {
     for (size_t g = 0; g < voiceModes.size(); ++g)
-        renderVoiceGroup (std::span (voices).subspan (g * ModeLanes::width, ModeLanes::width), voiceModes[g], left, right);
+        ForgeVoice::renderGroup (std::span (voices).subspan (g * ModeLanes::width, ModeLanes::width), voiceModes[g], left, right);
 }
 
 void ForgeEngine::runStepClock (int32_t smith, const ParamSnapshot& snap, const StepGrid& grid, double ppq,

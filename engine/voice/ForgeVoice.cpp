@@ -6,6 +6,7 @@
 #include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -307,15 +308,58 @@ float ForgeVoice::beginSample() noexcept
     return e;
 }
 
-void ForgeVoice::finishSample (ModeSums sums, float& left, float& right) noexcept
+ModeSums ForgeVoice::finishSample (ModeSums sums) noexcept
 {
     addHiss (sums);
 
     loudness = loudness * 0.999f + sums.magnitude * 0.001f;
-    left += outputLevel * sums.left;
-    right += outputLevel * sums.right;
+    const ModeSums share { outputLevel * sums.left, outputLevel * sums.right, 0.0f };
 
     testForEnd (sums.magnitude);
+    return share;
+}
+
+void ForgeVoice::renderGroup (std::span<ForgeVoice> voices, ModeLanes& modes, float& left, float& right) noexcept
+{
+    const size_t count = std::min (voices.size(), ModeLanes::width);
+
+    // A lane whose voice is silent advances with e = 0 and q = 1 on its
+    // cleared rows, stays zero and is not read.
+    alignas (32) ModeLanes::Lanes e {}, q {};
+    q.fill (1.0f);
+    size_t rowCount = 0;
+    bool anySounding = false, excited = false, quenched = false;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto& v = voices[i];
+        if (! v.sounding)
+            continue;
+        anySounding = true;
+        rowCount = std::max (rowCount, (size_t) std::clamp (v.modeCount, 0, maxModes));
+        e[i] = v.beginSample();
+        q[i] = v.quench;
+        excited = excited || ! (isZero (e[i]) && v.drivesArePlain);
+        quenched = quenched || std::bit_cast<uint32_t> (q[i]) != std::bit_cast<uint32_t> (1.0f);
+    }
+
+    if (! anySounding)
+        return;
+
+    const auto sums = modes.advance (rowCount, e, q, excited, quenched);
+
+    // Locals, not the outputs: the adds stay in registers.
+    float l = left, r = right;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (! voices[i].sounding)
+            continue;
+        const auto share = voices[i].finishSample ({ sums.left[i], sums.right[i], sums.magnitude[i] });
+        l += share.left;
+        r += share.right;
+    }
+    left = l;
+    right = r;
 }
 
 void ForgeVoice::advanceGlide() noexcept

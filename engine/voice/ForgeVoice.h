@@ -18,7 +18,7 @@ struct ModeSums
 // One struck anvil: a hammer exciter driving up to 28 decaying complex
 // resonators. Plain data; nothing on the heap. Its modes live in one lane of a
 // ModeLanes shared with seven other voices (bindModes), so that the eight are
-// rendered side by side (renderVoiceGroup).
+// rendered side by side (renderGroup).
 class ForgeVoice
 {
 public:
@@ -29,18 +29,14 @@ public:
     void reset() noexcept;
     void noteOn (const VoiceParams& newParams, bool legato) noexcept;
 
-    // The two halves of a sounding voice's sample, around the update of its
-    // modes: the exciter value for this sample (glide and hardening move
-    // first), then hiss, loudness, the voice's share of both outputs and the
-    // end test.
-    float beginSample() noexcept;
-    void finishSample (ModeSums sums, float& left, float& right) noexcept;
+    // Renders up to eight voices whose modes share `modes`, voice i in lane i,
+    // and adds their next samples to both outputs in index order, exactly as
+    // rendering one after another would. A silent voice adds nothing.
+    static void renderGroup (std::span<ForgeVoice> voices, ModeLanes& modes, float& left, float& right) noexcept;
 
     // Mode k's state (read by tests and views; the update runs in ModeLanes).
     float modeRe (size_t k) const noexcept { return modes->rows[k].re[lane]; }
     float modeIm (size_t k) const noexcept { return modes->rows[k].im[lane]; }
-    // Every drive is a finite number >= 0, so a zero exciter value adds exactly nothing.
-    bool hasPlainDrives() const noexcept { return drivesArePlain; }
 
     int32_t smith = -1;
     int64_t stamp = 0;
@@ -70,6 +66,13 @@ public:
 private:
     // The material's shared partial list; a material above 4 uses "KEDJA".
     static std::span<const Partial> computePartials (int32_t material) noexcept;
+
+    // The two halves of a sounding voice's sample, around the update of its
+    // modes: the exciter value for this sample (glide and hardening move
+    // first), then hiss, loudness and the end test; it gives the voice's share
+    // of both outputs.
+    float beginSample() noexcept;
+    ModeSums finishSample (ModeSums sums) noexcept;
 
     // The steps of one sample, in order.
     void advanceGlide() noexcept;
