@@ -11,6 +11,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,22 +37,31 @@ VoiceParams makeParams (int32_t material, int32_t hammer, float pitch)
     return p;
 }
 
-ForgeVoice makeVoice (float sampleRate = 48000.0f)
+// A voice alone in its lanes, rendered the way the engine renders a group.
+struct SoloVoice
 {
-    ForgeVoice v;
-    v.reset();
-    v.sampleRate = sampleRate;
-    return v;
-}
+    explicit SoloVoice (float sampleRate = 48000.0f)
+    {
+        voice.bindModes (modes, 0);
+        voice.sampleRate = sampleRate;
+    }
+    SoloVoice (const SoloVoice&) = delete;
+    SoloVoice& operator= (const SoloVoice&) = delete;
+
+    void render (float& l, float& r) { ForgeVoice::renderGroup ({ &voice, 1 }, modes, l, r); }
+
+    ModeLanes modes;
+    ForgeVoice voice;
+};
 
 // Renders the voice alone; the sum of both channels.
-std::vector<float> renderSum (ForgeVoice& v, size_t n)
+std::vector<float> renderSum (SoloVoice& solo, size_t n)
 {
     std::vector<float> out (n);
     for (auto& s : out)
     {
         float l = 0.0f, r = 0.0f;
-        v.render (l, r);
+        solo.render (l, r);
         s = l + r;
     }
     return out;
@@ -153,9 +163,10 @@ TEST_P (ForgeVoiceSpectrum, ModesPeakAtTheMaterialRatios)
     params.chord = c.chord;
     params.chordSize = c.chordSize;
 
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
-    const auto signal = renderSum (v, 48000 + 64);
+    const auto signal = renderSum (solo, 48000 + 64);
     const Segment segment (signal, 64, 48000);
 
     auto ratios = expectedRatios (c.material, c.chord, c.chordSize);
@@ -233,14 +244,15 @@ TEST_P (ForgeVoiceDecay, FundamentalFallsSixtyDecibelsInTheBaseDecayTime)
     params.klang = c.klang;
     params.rost = c.rost;
 
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
 
     const double T = c.expectedTime;
     const auto first = (size_t) (0.1 * T * sr48);
     const auto second = (size_t) (0.4 * T * sr48);
     const auto length = (size_t) (0.1 * T * sr48);
-    const auto signal = renderSum (v, second + length);
+    const auto signal = renderSum (solo, second + length);
 
     const double f = fundamentalOf (81.0) * c.ratio;
     const double a1 = Segment (signal, first, length).magnitudeAt (f, sr48);
@@ -280,7 +292,8 @@ TEST_P (ForgeVoiceModeCount, KeepsTheModesInRange)
     auto params = makeParams (c.material, hard, c.pitch);
     params.chord = c.chord;
     params.chordSize = c.chordSize;
-    auto v = makeVoice (c.sampleRate);
+    SoloVoice solo (c.sampleRate);
+    auto& v = solo.voice;
     v.noteOn (params, false);
     EXPECT_EQ (v.modeCount, c.expected);
 }
@@ -321,14 +334,15 @@ TEST_P (ForgeVoiceExciter, LengthLandsOnTheWholeSample)
     auto params = makeParams (steel, c.hammer, 60.0f);
     params.hammare = c.hammare;
     params.duration = c.duration;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
     EXPECT_EQ (v.exciterLength, c.expected);
 
     // The exciter plays exactly that many samples, then rests.
-    renderSum (v, (size_t) c.expected - 1);
+    renderSum (solo, (size_t) c.expected - 1);
     EXPECT_EQ (v.exciterPosition, c.expected - 1);
-    renderSum (v, 10);
+    renderSum (solo, 10);
     EXPECT_EQ (v.exciterPosition, c.expected);
 }
 
@@ -350,7 +364,7 @@ double modeEnergy (const ForgeVoice& v)
 {
     double e = 0.0;
     for (size_t k = 0; k < (size_t) v.modeCount; ++k)
-        e += (double) v.re[k] * v.re[k] + (double) v.im[k] * v.im[k];
+        e += (double) v.modeRe (k) * v.modeRe (k) + (double) v.modeIm (k) * v.modeIm (k);
     return e;
 }
 
@@ -358,10 +372,11 @@ TEST (ForgeVoice, NoHardeningMeansNoQuenchAndNoHiss)
 {
     auto params = makeParams (steel, hard, 60.0f);
     params.hardning = 0.0f;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
     EXPECT_EQ (v.hardenCountdown, -1);
-    renderSum (v, 24000);
+    renderSum (solo, 24000);
     EXPECT_FLOAT_EQ (v.quench, 1.0f);
     EXPECT_FLOAT_EQ (v.hissAmplitude, 0.0f);
 }
@@ -372,44 +387,46 @@ TEST (ForgeVoice, FullHardeningQuenchesAfter2880SamplesAndHisses)
     params.klang = 1.0f;
     params.hardning = 1.0f;
     params.velocity = 0.8f;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
     EXPECT_EQ (v.hardenCountdown, 2880);
 
-    renderSum (v, 2879);
+    renderSum (solo, 2879);
     EXPECT_FLOAT_EQ (v.quench, 1.0f);
     EXPECT_FLOAT_EQ (v.hissAmplitude, 0.0f);
 
-    renderSum (v, 1);
+    renderSum (solo, 1);
     EXPECT_EQ (v.hardenCountdown, -1);
     EXPECT_LT (v.quench, 1.0f);
     EXPECT_NEAR (v.hissAmplitude, 0.5f * 0.8f, 0.001f);
 
     // A 0.03 s time constant: the modes' energy falls by e² in 1440 samples.
     const double before = modeEnergy (v);
-    renderSum (v, 1440);
+    renderSum (solo, 1440);
     const double ratio = modeEnergy (v) / before;
     EXPECT_GT (ratio, 0.10);
     EXPECT_LT (ratio, std::exp (-2.0) * 1.02);
 
     // The hiss still sounds when the ringing has died away, then the voice ends long before
     // an unquenched 7 s steel ring would.
-    const auto later = renderSum (v, 12000);
+    const auto later = renderSum (solo, 12000);
     EXPECT_FALSE (std::all_of (later.end() - 480, later.end(), [] (float s) { return isZero (s); }));
     for (int i = 0; i < 72000 && v.sounding; ++i)
-        renderSum (v, 1);
+        renderSum (solo, 1);
     EXPECT_FALSE (v.sounding);
 }
 
 TEST (ForgeVoice, GestureHardeningStartsOnTheNextSample)
 {
     auto params = makeParams (plate, soft, 60.0f);
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
-    renderSum (v, 100);
+    renderSum (solo, 100);
     v.params.hardning = std::max (v.params.hardning, 0.85f);
     v.hardenCountdown = 0;
-    renderSum (v, 1);
+    renderSum (solo, 1);
     EXPECT_NEAR (v.quench, std::exp (-1.0f / ((0.15f * 0.25f + 0.03f) * 48000.0f)), 1.0e-6f);
     EXPECT_GT (v.hissAmplitude, 0.4f);
     EXPECT_EQ (v.hardenCountdown, -1);
@@ -434,13 +451,14 @@ TEST (ForgeVoice, EveryVoiceEndsSilentWithoutSubnormalState)
             params.hardning = material == plate ? 0.5f : 0.0f;
             params.chord = material == chordMaterial ? fourNoteChord : nullptr;
             params.chordSize = material == chordMaterial ? 4 : 0;
-            auto v = makeVoice();
+            SoloVoice solo;
+    auto& v = solo.voice;
             v.noteOn (params, false);
 
             int samples = 0;
             while (v.sounding && samples < 48000 * 20)
             {
-                renderSum (v, 1);
+                renderSum (solo, 1);
                 ++samples;
             }
             const auto where = "material " + std::to_string (material) + " hammer " + std::to_string (hammer);
@@ -451,13 +469,13 @@ TEST (ForgeVoice, EveryVoiceEndsSilentWithoutSubnormalState)
 
             float l = 0.25f, r = -0.5f;
             for (int i = 0; i < 100; ++i)
-                v.render (l, r);
+                solo.render (l, r);
             EXPECT_EQ (l, 0.25f) << where;
             EXPECT_EQ (r, -0.5f) << where;
 
             for (size_t k = 0; k < (size_t) ForgeVoice::maxModes; ++k)
             {
-                EXPECT_FALSE (isSubnormal (v.re[k]) || isSubnormal (v.im[k])) << where << " mode " << k;
+                EXPECT_FALSE (isSubnormal (v.modeRe (k)) || isSubnormal (v.modeIm (k))) << where << " mode " << k;
             }
             EXPECT_FALSE (isSubnormal (v.hissNoise) || isSubnormal (v.sparkNoise) || isSubnormal (v.bellowsNoise)
                           || isSubnormal (v.hissAmplitude))
@@ -470,7 +488,7 @@ TEST (ForgeVoice, EveryVoiceEndsSilentWithoutSubnormalState)
 bool statesAreZero (const ForgeVoice& v)
 {
     for (size_t k = 0; k < (size_t) v.modeCount; ++k)
-        if (! isZero (v.re[k]) || ! isZero (v.im[k]))
+        if (! isZero (v.modeRe (k)) || ! isZero (v.modeIm (k)))
             return false;
     return true;
 }
@@ -479,10 +497,11 @@ TEST (ForgeVoice, LegatoOnAStoppedVoiceRebuilds)
 {
     auto params = makeParams (pipe, hard, 60.0f);
     params.klang = 0.0f;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
     while (v.sounding)
-        renderSum (v, 64);
+        renderSum (solo, 64);
 
     params.pitch = 64.0f;
     params.glide = 0.1f;
@@ -496,9 +515,10 @@ TEST (ForgeVoice, LegatoOnAStoppedVoiceRebuilds)
 TEST (ForgeVoice, TinyGlideDoesNotGlide)
 {
     auto params = makeParams (steel, hard, 60.0f);
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
-    renderSum (v, 500);
+    renderSum (solo, 500);
     ASSERT_FALSE (statesAreZero (v));
 
     params.pitch = 62.0f;
@@ -513,9 +533,10 @@ TEST (ForgeVoice, GlideSlidesTheRingingToTheNewPitch)
 {
     auto params = makeParams (pipe, soft, 57.0f);
     params.klang = 1.0f;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
-    renderSum (v, 2000);
+    renderSum (solo, 2000);
 
     params.pitch = 64.0f;
     params.glide = 0.02f;
@@ -524,7 +545,7 @@ TEST (ForgeVoice, GlideSlidesTheRingingToTheNewPitch)
     EXPECT_FALSE (statesAreZero (v));
     EXPECT_NEAR (v.glideFrequency, fundamentalOf (57.0), 0.01);
 
-    const auto signal = renderSum (v, 24000 + 9600);
+    const auto signal = renderSum (solo, 24000 + 9600);
     EXPECT_FLOAT_EQ (v.glideCoefficient, 0.0f);
     EXPECT_NEAR (v.glideFrequency, fundamentalOf (64.0), 0.01);
 
@@ -536,7 +557,8 @@ TEST (ForgeVoice, LongGlideCounterStaysBounded)
 {
     auto params = makeParams (steel, soft, 40.0f);
     params.klang = 1.0f;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
     params.pitch = 70.0f;
     params.glide = 50.0f;
@@ -545,7 +567,7 @@ TEST (ForgeVoice, LongGlideCounterStaysBounded)
 
     for (int i = 0; i < 200000; ++i)
     {
-        renderSum (v, 1);
+        renderSum (solo, 1);
         ASSERT_GE (v.glideCounter, 0);
         ASSERT_LT (v.glideCounter, 32);
     }
@@ -557,7 +579,8 @@ TEST (ForgeVoice, StalledGlideLandsOnTheTarget)
 {
     auto params = makeParams (steel, soft, 119.2f);
     params.klang = 1.0f;
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     v.noteOn (params, false);
     params.pitch = 119.201f;
     params.glide = 10.0f;
@@ -565,7 +588,7 @@ TEST (ForgeVoice, StalledGlideLandsOnTheTarget)
     ASSERT_GT (v.glideCoefficient, 0.0f);
     ASSERT_GT (std::abs (v.targetFrequency - v.glideFrequency), 0.01f);
 
-    renderSum (v, 4096);
+    renderSum (solo, 4096);
     EXPECT_FLOAT_EQ (v.glideCoefficient, 0.0f);
     EXPECT_EQ (v.glideFrequency, v.targetFrequency);
 }
@@ -577,7 +600,8 @@ TEST (ForgeVoice, OutputLevelInterpolatesTheLoudnessTable)
 {
     const auto levelAt = [] (float pitch)
     {
-        auto v = makeVoice();
+        SoloVoice solo;
+    auto& v = solo.voice;
         v.noteOn (makeParams (pipe, soft, pitch), false);
         return v.outputLevel;
     };
@@ -590,10 +614,11 @@ TEST (ForgeVoice, OutputLevelInterpolatesTheLoudnessTable)
 
 TEST (ForgeVoice, ResetMakesTheVoiceFresh)
 {
-    auto v = makeVoice (44100.0f);
+    SoloVoice solo (44100.0f);
+    auto& v = solo.voice;
     v.smith = 2;
     v.noteOn (makeParams (plate, spark, 60.0f), false);
-    renderSum (v, 100);
+    renderSum (solo, 100);
     v.reset();
     EXPECT_FALSE (v.sounding);
     EXPECT_EQ (v.modeCount, 0);
@@ -601,12 +626,20 @@ TEST (ForgeVoice, ResetMakesTheVoiceFresh)
     EXPECT_EQ (v.random, 0x12345678u);
     EXPECT_EQ (v.hardenCountdown, -1);
     EXPECT_FLOAT_EQ (v.sampleRate, 48000.0f);
+
+    // It keeps its lane, now cleared, and plays there again.
+    for (size_t k = 0; k < (size_t) ForgeVoice::maxModes; ++k)
+        EXPECT_TRUE (isZero (v.modeRe (k)) && isZero (v.modeIm (k))) << "mode " << k;
+    v.noteOn (makeParams (steel, hard, 60.0f), false);
+    const auto out = renderSum (solo, 200);
+    EXPECT_TRUE (std::any_of (out.begin(), out.end(), [] (float x) { return ! isZero (x); }));
 }
 
 //==============================================================================
 TEST (ForgeVoice, NoteOnAndRenderNeverAllocate)
 {
-    auto v = makeVoice();
+    SoloVoice solo;
+    auto& v = solo.voice;
     for (int32_t material = 0; material < 6; ++material)
     {
         for (int32_t hammer = 0; hammer < 4; ++hammer)
@@ -621,94 +654,138 @@ TEST (ForgeVoice, NoteOnAndRenderNeverAllocate)
             v.noteOn (params, false);
             float l = 0.0f, r = 0.0f;
             for (int i = 0; i < 4000; ++i)
-                v.render (l, r);
+                solo.render (l, r);
             params.pitch = 58.0f;
             params.glide = 0.05f;
             v.noteOn (params, true);
             for (int i = 0; i < 4000; ++i)
-                v.render (l, r);
+                solo.render (l, r);
             EXPECT_EQ (counter.count(), 0) << "material " << material << " hammer " << hammer;
         }
     }
 }
+
 //==============================================================================
-// The mode kernel leaves out + e × drive while e is zero and × q while q is 1.
-// Against the full arithmetic, every sum must come out bit for bit, and a state
-// may differ only in the sign of an exact zero.
-struct KernelCase
+// Eight voices rendered side by side give, bit for bit, what each gives alone,
+// added in index order: a lane never sees its neighbours, and the rows past a
+// voice's last mode add nothing. The voices differ in everything that changes
+// the work per lane: mode count (none, for an empty chord), hammer, quench,
+// glide, a start in the middle, an end before the others and a lane that
+// rang with more modes before its new note.
+struct GroupVoice
 {
-    const char* name;
-    float e, q;
-    bool nanDrive; // a drive that is not a plain number: the exciter term must stay
+    VoiceParams params;
+    int startAt;
+    std::optional<VoiceParams> before {}; // played from sample 0 until startAt
 };
 
-class ForgeVoiceKernel : public testing::TestWithParam<KernelCase>
+std::vector<GroupVoice> groupVoices()
 {
-};
+    std::vector<GroupVoice> voices;
+    const auto add = [&] (VoiceParams p, int startAt, std::optional<VoiceParams> before = std::nullopt)
+    { voices.push_back ({ p, startAt, before }); };
 
-INSTANTIATE_TEST_SUITE_P (Cases, ForgeVoiceKernel,
-                          testing::Values (KernelCase { "plusZero_one", 0.0f, 1.0f, false },
-                                           KernelCase { "minusZero_one", -0.0f, 1.0f, false },
-                                           KernelCase { "plusZero_quench", 0.0f, 0.9995f, false },
-                                           KernelCase { "excited_one", 0.25f, 1.0f, false },
-                                           KernelCase { "excited_quench", -0.125f, 0.9995f, false },
-                                           KernelCase { "plusZero_nanDrive", 0.0f, 1.0f, true }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+    add (makeParams (steel, hard, 60.0f), 0);
+    auto chord = makeParams (chordMaterial, bellows, 48.0f);
+    chord.chord = sixNoteChord;
+    chord.chordSize = 6;
+    add (chord, 0);
+    auto quenched = makeParams (plate, spark, 67.0f);
+    quenched.hardning = 1.0f;
+    add (quenched, 0);
+    auto fullChord = makeParams (chordMaterial, hard, 52.0f);
+    fullChord.chord = sixNoteChord;
+    fullChord.chordSize = 6;
+    auto empty = makeParams (chordMaterial, soft, 55.0f);
+    empty.chord = emptyChord;
+    empty.chordSize = 0;
+    add (empty, 2500, fullChord);
+    auto late = makeParams (castIron, soft, 43.0f);
+    late.rost = 0.7f;
+    add (late, 1500);
+    auto brief = makeParams (pipe, hard, 72.0f);
+    brief.klang = 0.0f;
+    brief.duration = 0.01f;
+    add (brief, 0);
+    add (makeParams (chain, spark, 84.0f), 700);
+    auto low = makeParams (steel, bellows, 36.0f);
+    low.pan = -0.8f;
+    add (low, 0);
+    return voices;
+}
 
-TEST_P (ForgeVoiceKernel, DropsOnlyExactIdentities)
+TEST (ForgeVoice, GroupRendersEachVoiceAsItWouldAlone)
 {
-    const auto c = GetParam();
-    constexpr size_t n = ForgeVoice::maxModes;
-    std::array<float, n> re {}, im {}, rotCos {}, rotSin {}, drive {}, gainLeft {}, gainRight {};
-    for (size_t k = 0; k < n; ++k)
-    {
-        const auto x = (float) k;
-        // States of every kind: normal values, +0 and -0 in both parts.
-        re[k] = k % 5 == 0 ? 0.0f : (k % 5 == 1 ? -0.0f : std::sin (x * 0.7f) * 0.3f);
-        im[k] = k % 7 == 0 ? -0.0f : (k % 7 == 1 ? 0.0f : std::cos (x * 1.3f) * 0.2f);
-        rotCos[k] = std::cos (x * 0.11f) * 0.9999f;
-        rotSin[k] = std::sin (x * 0.11f) * 0.9999f;
-        drive[k] = 1.0f / (x + 1.0f);
-        gainLeft[k] = std::sqrt ((x + 1.0f) / 29.0f);
-        gainRight[k] = std::sqrt ((28.0f - x) / 29.0f);
-    }
-    if (c.nanDrive)
-        drive[3] = std::numeric_limits<float>::quiet_NaN();
+    constexpr int samples = 9000;
+    constexpr int glideAt = 3000; // voice 0 slides to a new pitch here
+    const auto setup = groupVoices();
+    ASSERT_EQ (setup.size(), ModeLanes::width);
 
-    // The full arithmetic, written out.
-    auto refRe = re, refIm = im;
-    float refLeft = 0.0f, refRight = 0.0f, refMagnitude = 0.0f;
-    for (size_t k = 0; k < n; ++k)
+    const auto start = [] (ForgeVoice& v, const VoiceParams& p, size_t index)
     {
-        const float y = refIm[k] * rotCos[k] + refRe[k] * rotSin[k];
-        refRe[k] = (refRe[k] * rotCos[k] - refIm[k] * rotSin[k] + c.e * drive[k]) * c.q;
-        refIm[k] = y * c.q;
-        refLeft += y * gainLeft[k];
-        refRight += y * gainRight[k];
-        refMagnitude += std::abs (y);
-    }
-
-    const bool plain = ! c.nanDrive;
-    const auto sums = advanceModeArrays ({ re.data(), im.data(), rotCos.data(), rotSin.data(), drive.data(), gainLeft.data(),
-                                           gainRight.data() },
-                                         n, c.e, c.q, plain);
-
-    const auto bits = [] (float x) { return std::bit_cast<uint32_t> (x); };
-    EXPECT_EQ (bits (sums.left), bits (refLeft));
-    EXPECT_EQ (bits (sums.right), bits (refRight));
-    EXPECT_EQ (bits (sums.magnitude), bits (refMagnitude));
-    const auto sameOrBothZero = [&] (float a, float b)
-    {
-        return bits (a) == bits (b) || (isZero (a) && isZero (b)) || (std::isnan (a) && std::isnan (b));
+        v.smith = (int32_t) index;
+        v.noteOn (p, false);
     };
-    for (size_t k = 0; k < n; ++k)
+    const auto glide = [] (ForgeVoice& v)
     {
-        EXPECT_TRUE (sameOrBothZero (re[k], refRe[k])) << "re " << k << ": " << re[k] << " vs " << refRe[k];
-        EXPECT_TRUE (sameOrBothZero (im[k], refIm[k])) << "im " << k << ": " << im[k] << " vs " << refIm[k];
-    }
-    if (c.nanDrive)
+        auto p = v.params;
+        p.pitch += 5.0f;
+        p.glide = 0.01f;
+        v.noteOn (p, true);
+    };
+
+    // Each voice alone: its share of each sample.
+    std::vector<std::vector<std::array<float, 2>>> alone (setup.size());
+    for (size_t i = 0; i < setup.size(); ++i)
     {
-        EXPECT_TRUE (std::isnan (re[3]));
+        SoloVoice solo;
+        for (int n = 0; n < samples; ++n)
+        {
+            if (n == 0 && setup[i].before.has_value())
+                start (solo.voice, *setup[i].before, i);
+            if (n == setup[i].startAt)
+                start (solo.voice, setup[i].params, i);
+            if (i == 0 && n == glideAt)
+                glide (solo.voice);
+            float l = 0.0f, r = 0.0f;
+            solo.render (l, r);
+            alone[i].push_back ({ l, r });
+        }
     }
+
+    // All eight in one group.
+    ModeLanes modes;
+    std::array<ForgeVoice, ModeLanes::width> group;
+    for (size_t i = 0; i < group.size(); ++i)
+        group[i].bindModes (modes, i);
+
+    bool briefEnded = false;
+    for (int n = 0; n < samples; ++n)
+    {
+        for (size_t i = 0; i < group.size(); ++i)
+        {
+            if (n == 0 && setup[i].before.has_value())
+                start (group[i], *setup[i].before, i);
+            if (n == setup[i].startAt)
+                start (group[i], setup[i].params, i);
+        }
+        if (n == glideAt)
+            glide (group[0]);
+
+        float l = 0.0f, r = 0.0f;
+        ForgeVoice::renderGroup (group, modes, l, r);
+
+        float expectedLeft = 0.0f, expectedRight = 0.0f;
+        for (const auto& voice : alone)
+        {
+            expectedLeft += voice[(size_t) n][0];
+            expectedRight += voice[(size_t) n][1];
+        }
+        ASSERT_TRUE (exactlyEqual (l, expectedLeft)) << "sample " << n << ": " << l << " vs " << expectedLeft;
+        ASSERT_TRUE (exactlyEqual (r, expectedRight)) << "sample " << n << ": " << r << " vs " << expectedRight;
+        briefEnded = briefEnded || ! group[5].sounding;
+    }
+    EXPECT_TRUE (briefEnded) << "the brief voice should end while the others ring";
+    EXPECT_TRUE (group[1].sounding);
 }
 } // namespace
