@@ -310,10 +310,14 @@ float ForgeVoice::beginSample() noexcept
 
 ModeSums ForgeVoice::finishSample (ModeSums sums) noexcept
 {
-    addHiss (sums);
+    // Tested here so that the common case costs one compare, not a call.
+    if (hissAmplitude > 0.0001f)
+        addHiss (sums);
 
-    loudness = loudness * 0.999f + sums.magnitude * 0.001f;
+    // The share before the loudness: stored first, loudness would sit in the
+    // middle of the wider load the compiler makes of both neighbours.
     const ModeSums share { outputLevel * sums.left, outputLevel * sums.right, 0.0f };
+    loudness = loudness * 0.999f + sums.magnitude * 0.001f;
 
     testForEnd (sums.magnitude);
     return share;
@@ -401,9 +405,6 @@ void ForgeVoice::advanceHardening() noexcept
 
 void ForgeVoice::addHiss (ModeSums& sums) noexcept
 {
-    if (! (hissAmplitude > 0.0001f))
-        return;
-
     const float n = nextBipolar();
     hissNoise += (n - hissNoise) * 0.55f;
     const float spike = nextUnit() < 0.004f ? 3.0f : 1.0f;
