@@ -300,7 +300,7 @@ void ForgeVoice::flushSubnormalState() noexcept
     flushSubnormal (hissAmplitude);
 }
 
-float ForgeVoice::beginSample() noexcept
+[[gnu::always_inline]] inline float ForgeVoice::beginSample() noexcept
 {
     advanceGlide();
     const float e = exciterSample();
@@ -308,7 +308,7 @@ float ForgeVoice::beginSample() noexcept
     return e;
 }
 
-ModeSums ForgeVoice::finishSample (ModeSums sums) noexcept
+[[gnu::always_inline]] inline ModeSums ForgeVoice::finishSample (ModeSums sums) noexcept
 {
     // Tested here so that the common case costs one compare, not a call.
     if (hissAmplitude > 0.0001f)
@@ -366,7 +366,7 @@ void ForgeVoice::renderGroup (std::span<ForgeVoice> voices, ModeLanes& modes, fl
     right = r;
 }
 
-void ForgeVoice::advanceGlide() noexcept
+[[gnu::always_inline]] inline void ForgeVoice::advanceGlide() noexcept
 {
     if (! (glideCoefficient > 0.0f && ++glideCounter >= glideUpdateInterval))
         return;
@@ -390,7 +390,7 @@ void ForgeVoice::advanceGlide() noexcept
     retune (glideFrequency);
 }
 
-void ForgeVoice::advanceHardening() noexcept
+[[gnu::always_inline]] inline void ForgeVoice::advanceHardening() noexcept
 {
     if (hardenCountdown > 0)
         --hardenCountdown;
@@ -414,7 +414,7 @@ void ForgeVoice::addHiss (ModeSums& sums) noexcept
     sums.right += (1.0f + params.pan) * hiss * 0.7f;
 }
 
-void ForgeVoice::testForEnd (float magnitude) noexcept
+[[gnu::always_inline]] inline void ForgeVoice::testForEnd (float magnitude) noexcept
 {
     if (exciterPosition >= exciterLength && durationLeft <= 0 && magnitude < 0.00002f && hissAmplitude < 0.0001f)
     {
