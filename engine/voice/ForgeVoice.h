@@ -34,7 +34,7 @@ public:
     // rendering one after another would. A silent voice adds nothing.
     static void renderGroup (std::span<ForgeVoice> voices, ModeLanes& modes, float& left, float& right) noexcept;
 
-    // Mode k's state (read by tests and views; the update runs in ModeLanes).
+    // Mode k's state; the update itself runs in ModeLanes.
     float modeRe (size_t k) const noexcept { return modes->rows[k].re[lane]; }
     float modeIm (size_t k) const noexcept { return modes->rows[k].im[lane]; }
 
