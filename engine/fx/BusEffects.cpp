@@ -16,8 +16,7 @@ void BusEffects::prepare (double newSampleRate)
 
 void BusEffects::reset() noexcept
 {
-    for (auto& bank : sympathy)
-        bank.reset();
+    sympathy.reset();
     sub.reset();
     sparks.reset();
     echo.reset();
@@ -26,7 +25,7 @@ void BusEffects::reset() noexcept
 
 void BusEffects::retuneSympathy (int smith, float f0, float klang) noexcept
 {
-    sympathy[(size_t) std::clamp (smith, 0, numSmiths - 1)].retune (f0, klang, (float) sampleRate);
+    sympathy.retune (smith, f0, klang, (float) sampleRate);
 }
 
 void BusEffects::triggerSub (float f0, float velocity, float klang) noexcept
@@ -43,12 +42,9 @@ void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, 
 {
     // While "sympati" is off the banks stand still and keep what they hold.
     // Resting banks fed with +0 would stay at rest and add +0.
-    if (snap.sympati > offThreshold && ! (isPlusZero (left) && isPlusZero (right) && sympathyIsQuiet()))
+    if (snap.sympati > offThreshold && ! (isPlusZero (left) && isPlusZero (right) && sympathy.isQuiet()))
     {
-        const float in = (left + right) * 0.5f * snap.sympati * 0.6f;
-        float sum = 0.0f;
-        for (auto& bank : sympathy)
-            bank.process (in, sum);
+        const float sum = sympathy.process ((left + right) * 0.5f * snap.sympati * 0.6f);
         left += sum * 0.8f;
         right += sum * 0.8f;
     }
@@ -63,14 +59,9 @@ void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, 
     room.process (left, right, snap.rum);
 }
 
-bool BusEffects::sympathyIsQuiet() const noexcept
-{
-    return std::all_of (sympathy.begin(), sympathy.end(), [] (const SympathyBank& bank) { return bank.isQuiet(); });
-}
-
 bool BusEffects::isSilent (const ParamSnapshot& snap) const noexcept
 {
-    return (! (snap.sympati > offThreshold) || sympathyIsQuiet())
+    return (! (snap.sympati > offThreshold) || sympathy.isQuiet())
         && ! (snap.sub > offThreshold && sub.amplitude > 1e-5f)
         && sparks.activeCount == 0
         && echo.isSilent (snap.eko)

@@ -5,7 +5,7 @@
 #include "engine/fx/Room.h"
 #include "engine/fx/SparkPool.h"
 #include "engine/fx/SubOscillator.h"
-#include "engine/fx/SympathyBank.h"
+#include "engine/fx/SympathyBanks.h"
 
 #include <array>
 
@@ -33,14 +33,12 @@ public:
     bool isSilent (const ParamSnapshot& snap) const noexcept;
     void skipSilence (const ParamSnapshot& snap, int numSamples) noexcept;
 
-    std::array<SympathyBank, numSmiths> sympathy {};
+    SympathyBanks sympathy;
     SubOscillator sub;
     SparkPool sparks;
     Echo echo;
     Room room;
 
 private:
-    bool sympathyIsQuiet() const noexcept;
-
     double sampleRate = 48000.0;
 };

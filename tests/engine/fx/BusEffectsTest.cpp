@@ -133,10 +133,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
     }
     ASSERT_EQ (silentSeconds, 3) << "still sounding after " << seconds << " s";
 
-    for (const auto& bank : fx.sympathy)
-    {
-        EXPECT_TRUE (allZero (bank.re) && allZero (bank.im));
-    }
+    EXPECT_TRUE (allZero (fx.sympathy.re) && allZero (fx.sympathy.im));
     EXPECT_TRUE (allZero (fx.echo.filter));
     for (const auto& line : fx.echo.lines)
         EXPECT_TRUE (allZero (line));
@@ -147,8 +144,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
     // The sub stops moving once it has died away; what is left is silent but normal.
     EXPECT_LE (fx.sub.amplitude, 1e-5f);
     EXPECT_FALSE (isSubnormal (fx.sub.amplitude));
-    for (const auto& bank : fx.sympathy)
-        EXPECT_FALSE (anySubnormal (bank.re) || anySubnormal (bank.im));
+    EXPECT_FALSE (anySubnormal (fx.sympathy.re) || anySubnormal (fx.sympathy.im));
 }
 
 TEST (BusEffects, ResetSilencesWithoutResizing)
