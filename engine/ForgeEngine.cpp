@@ -192,9 +192,19 @@ void ForgeEngine::renderSilence (const ParamSnapshot& snap, const BlockSetup& bl
 void ForgeEngine::renderSamples (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right,
                                  int numSamples, const NoteEvent* events, int numEvents) noexcept
 {
+    // The voice mix is collected for the bus, which then runs over it stage by
+    // stage; the run is finished before it could overflow with a sample's strikes.
+    const int strikesPerSample = numSmiths + maxPending;
+    int runStart = 0;
     int nextEvent = 0;
     for (int i = 0; i < numSamples; ++i)
     {
+        if (! effects.canCollect (strikesPerSample))
+        {
+            finishRun (snap, block, left + runStart, right + runStart);
+            runStart = i;
+        }
+
         while (nextEvent < numEvents && events[nextEvent].sampleOffset <= i)
             applyEvent (events[nextEvent++], snap);
 
@@ -207,11 +217,21 @@ void ForgeEngine::renderSamples (const ParamSnapshot& snap, const BlockSetup& bl
 
         float l = 0.0f, r = 0.0f;
         mixVoices (l, r);
-        effects.process (l, r, snap, block.bpm, glowLevel);
-
-        left[i] = softClip (l * outputGain);
-        right[i] = softClip (r * outputGain);
+        runGain[(size_t) (i - runStart)] = outputGain;
+        effects.collect (l, r, glowLevel);
         ++sampleCount;
+    }
+    finishRun (snap, block, left + runStart, right + runStart);
+}
+
+void ForgeEngine::finishRun (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right) noexcept
+{
+    const int n = effects.collected();
+    effects.processRun (snap, block.bpm);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = softClip (effects.runLeft[(size_t) i] * runGain[(size_t) i]);
+        right[i] = softClip (effects.runRight[(size_t) i] * runGain[(size_t) i]);
     }
 }
 

@@ -25,6 +25,10 @@ public:
     // outputs, added one by one from smith 0's first partial to smith 3's last.
     float process (float in) noexcept;
 
+    // A run of the bus, in place: each sample's mix of both sides, at `level`,
+    // rings the banks, and their sum is added back to both sides.
+    void process (float* left, float* right, int numSamples, float level) noexcept;
+
     // Every state is zero: with a zero input the banks stay so and add +0.
     bool isQuiet() const noexcept;
 
