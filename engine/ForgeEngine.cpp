@@ -502,12 +502,18 @@ void ForgeEngine::strike (int32_t smith, float pitch, float velocity, int32_t lo
 
 void ForgeEngine::queue (const PendingStrike& record) noexcept
 {
-    if (pendingCount < maxPending)
-        pending[(size_t) pendingCount++] = record;
+    if (pendingCount >= maxPending)
+        return;
+    firstDue = pendingCount == 0 ? record.due : std::min (firstDue, record.due);
+    pending[(size_t) pendingCount++] = record;
 }
 
 void ForgeEngine::releasePending (const ParamSnapshot& snap) noexcept
 {
+    // Most samples release nothing: the earliest due time says so without a look at every record.
+    if (pendingCount == 0 || firstDue > sampleCount)
+        return;
+
     int32_t i = 0;
     while (i < pendingCount)
     {
@@ -522,4 +528,8 @@ void ForgeEngine::releasePending (const ParamSnapshot& snap) noexcept
         if (snap.smiths[(size_t) smith].on)
             strike (smith, due.pitch, due.velocity, -1, snap, due.stepSamples, false);
     }
+
+    firstDue = std::numeric_limits<int64_t>::max();
+    for (int32_t k = 0; k < pendingCount; ++k)
+        firstDue = std::min (firstDue, pending[(size_t) k].due);
 }

@@ -111,6 +111,8 @@ private:
     int32_t chooseVoice (int32_t smith) const noexcept;
 
     bool prepared = false;
+    // The earliest due time among the pending records (while there are any).
+    int64_t firstDue = 0;
     // The output gain at each sample of the bus's current run.
     std::array<float, BusEffects::maxRun> runGain {};
 

@@ -51,22 +51,6 @@ void BusEffects::spawnSparks (float amount, float pan) noexcept
         sparkSpawns.events[(size_t) sparkSpawns.count++] = { runLength, amount, pan };
 }
 
-void BusEffects::collect (float left, float right, float glowLevel) noexcept
-{
-    if (runLength >= maxRun)
-        return;
-    const auto i = (size_t) runLength++;
-    runLeft[i] = left;
-    runRight[i] = right;
-    runGlow[i] = glowLevel;
-}
-
-bool BusEffects::canCollect (int strikes) const noexcept
-{
-    const int space = maxQueued - std::max ({ retunes.count, subTriggers.count, sparkSpawns.count });
-    return runLength < maxRun && strikes <= space;
-}
-
 template <typename Event, typename Apply, typename Run>
 void BusEffects::runBetween (Queue<Event>& queue, int numSamples, Apply&& apply, Run&& run) noexcept
 {
@@ -114,11 +98,7 @@ void BusEffects::processRun (const ParamSnapshot& snap, double bpm) noexcept
 
     runBetween (
         sparkSpawns, n, [&] (const SparkSpawn& e) { sparks.spawn (e.amount, e.pan, rate); },
-        [&] (int from, int to)
-        {
-            for (int i = from; i < to; ++i)
-                sparks.process (runLeft[(size_t) i], runRight[(size_t) i]);
-        });
+        [&] (int from, int to) { sparks.process (runLeft.data() + from, runRight.data() + from, to - from); });
 
     glowSaturate (runLeft.data(), runRight.data(), runGlow.data(), n);
 

@@ -7,6 +7,7 @@
 #include "engine/fx/SubOscillator.h"
 #include "engine/fx/SympathyBanks.h"
 
+#include <algorithm>
 #include <array>
 
 // The stages between the voice mix and the output gain: sympathy resonators,
@@ -38,11 +39,23 @@ public:
     void spawnSparks (float amount, float pan) noexcept;
 
     // Adds one sample of the voice mix, with the glow level at it, to the run.
-    void collect (float left, float right, float glowLevel) noexcept;
+    void collect (float left, float right, float glowLevel) noexcept
+    {
+        if (runLength >= maxRun)
+            return;
+        const auto i = (size_t) runLength++;
+        runLeft[i] = left;
+        runRight[i] = right;
+        runGlow[i] = glowLevel;
+    }
     int collected() const noexcept { return runLength; }
     // Another sample fits in the run, and up to `strikes` strikes before it
     // find room for their hooks.
-    bool canCollect (int strikes) const noexcept;
+    bool canCollect (int strikes) const noexcept
+    {
+        const int space = maxQueued - std::max ({ retunes.count, subTriggers.count, sparkSpawns.count });
+        return runLength < maxRun && strikes <= space;
+    }
     // Runs every stage over the collected samples, which then hold the output
     // (runLeft and runRight), and starts a new run.
     void processRun (const ParamSnapshot& snap, double bpm) noexcept;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void SympathyBanks::reset() noexcept
 {
@@ -32,42 +34,82 @@ namespace
 {
 using Values = SympathyBanks::Values;
 
-bool allZero (const Values& re, const Values& im) noexcept
+// Eight resonators side by side: one AVX register, two SSE ones. Each lane
+// does exactly its own resonator's arithmetic.
+using Lanes = float __attribute__ ((vector_size (32)));
+using LaneBits = uint32_t __attribute__ ((vector_size (32)));
+constexpr size_t lanes = sizeof (Lanes) / sizeof (float);
+constexpr size_t numVectors = (size_t) SympathyBanks::numResonators / lanes;
+static_assert (numVectors * lanes == (size_t) SympathyBanks::numResonators);
+
+struct Vectors
 {
-    bool quiet = true;
-    for (size_t k = 0; k < re.size(); ++k)
-        quiet = quiet && isZero (re[k]) && isZero (im[k]);
-    return quiet;
+    std::array<Lanes, numVectors> v;
+
+    static Vectors from (const Values& values) noexcept
+    {
+        Vectors out;
+        std::memcpy (out.v.data(), values.data(), sizeof (Values));
+        return out;
+    }
+
+    void to (Values& values) const noexcept { std::memcpy (values.data(), v.data(), sizeof (Values)); }
+};
+
+// `settle` in every lane: a state under the quiet floor becomes +0.
+[[gnu::always_inline]] inline void settleLanes (Lanes& x) noexcept
+{
+    const auto bits = (LaneBits) x;
+    const auto magnitude = (Lanes) (bits & 0x7FFFFFFFu);
+    const auto quiet = (LaneBits) (magnitude < quietFloor);
+    x = (Lanes) (bits & ~quiet);
 }
 
-// One sample of every resonator. The resonators are independent, so the
-// compiler runs them side by side; each lane still does exactly its
-// resonator's arithmetic. Only the running sum stays one add at a time, in
-// resonator order, as its rounding depends on that order.
-[[gnu::always_inline]] inline float step (const SympathyBanks& banks, Values& re, Values& im, float in) noexcept
+// A tuning holds for a whole run between retunes.
+struct Tuning
 {
-    alignas (32) Values newRe, newIm;
-    for (size_t k = 0; k < re.size(); ++k)
-    {
-        newRe[k] = banks.rotCos[k] * re[k] - banks.rotSin[k] * im[k] + in * banks.gain[k];
-        newIm[k] = banks.rotCos[k] * im[k] + banks.rotSin[k] * re[k];
-    }
-    for (size_t k = 0; k < re.size(); ++k)
-    {
-        re[k] = settle (newRe[k]);
-        im[k] = settle (newIm[k]);
-    }
+    Vectors rotCos, rotSin, gain;
 
+    static Tuning of (const SympathyBanks& banks) noexcept
+    {
+        return { Vectors::from (banks.rotCos), Vectors::from (banks.rotSin), Vectors::from (banks.gain) };
+    }
+};
+
+bool allZero (const Vectors& re, const Vectors& im) noexcept
+{
+    LaneBits any {};
+    for (size_t k = 0; k < numVectors; ++k)
+        any |= ((LaneBits) re.v[k] | (LaneBits) im.v[k]) & 0x7FFFFFFFu;
+    for (size_t lane = 0; lane < lanes; ++lane)
+        if (any[lane] != 0u)
+            return false;
+    return true;
+}
+
+// One sample of every resonator. Only the running sum stays one add at a
+// time, in resonator order, as its rounding depends on that order.
+[[gnu::always_inline]] inline float step (const Tuning& t, Vectors& re, Vectors& im, float in) noexcept
+{
     float sum = 0.0f;
-    for (size_t k = 0; k < im.size(); ++k)
-        sum += im[k];
+    for (size_t k = 0; k < numVectors; ++k)
+    {
+        Lanes newRe = t.rotCos.v[k] * re.v[k] - t.rotSin.v[k] * im.v[k] + in * t.gain.v[k];
+        Lanes newIm = t.rotCos.v[k] * im.v[k] + t.rotSin.v[k] * re.v[k];
+        settleLanes (newRe);
+        settleLanes (newIm);
+        re.v[k] = newRe;
+        im.v[k] = newIm;
+        for (size_t lane = 0; lane < lanes; ++lane)
+            sum += im.v[k][lane];
+    }
     return sum;
 }
 } // namespace
 
 bool SympathyBanks::isQuiet() const noexcept
 {
-    return allZero (re, im);
+    return allZero (Vectors::from (re), Vectors::from (im));
 }
 
 // Both built for AVX2 as well and chosen by the CPU at load time. Neither build
@@ -81,24 +123,30 @@ bool SympathyBanks::isQuiet() const noexcept
 
 BRAXEL_SYMPATHY_CLONES float SympathyBanks::process (float in) noexcept
 {
-    return step (*this, re, im, in);
+    auto r = Vectors::from (re);
+    auto i = Vectors::from (im);
+    const float sum = step (Tuning::of (*this), r, i, in);
+    r.to (re);
+    i.to (im);
+    return sum;
 }
 
 BRAXEL_SYMPATHY_CLONES void SympathyBanks::process (float* left, float* right, int numSamples, float level) noexcept
 {
-    // The states in locals for the run: as members they could alias the
+    // The states in registers for the run: as members they could alias the
     // output, and every sample would store them and load them back.
-    alignas (32) Values r = re;
-    alignas (32) Values i = im;
+    const auto tuning = Tuning::of (*this);
+    auto r = Vectors::from (re);
+    auto i = Vectors::from (im);
     for (int n = 0; n < numSamples; ++n)
     {
         // Resting banks fed with +0 would stay at rest and add +0.
         if (isPlusZero (left[n]) && isPlusZero (right[n]) && allZero (r, i))
             continue;
-        const float sum = step (*this, r, i, (left[n] + right[n]) * 0.5f * level * 0.6f);
+        const float sum = step (tuning, r, i, (left[n] + right[n]) * 0.5f * level * 0.6f);
         left[n] += sum * 0.8f;
         right[n] += sum * 0.8f;
     }
-    re = r;
-    im = i;
+    r.to (re);
+    i.to (im);
 }
