@@ -33,7 +33,8 @@ public:
     void reset() noexcept;
 
     // Strike-time hooks. While a run is being collected they take effect just
-    // before the sample collected next, otherwise at once.
+    // before the sample collected next, otherwise at once. A hook whose queue
+    // is full is dropped: a caller that asks canCollect first never meets one.
     void retuneSympathy (int smith, float f0, float klang) noexcept;
     void triggerSub (float f0, float velocity, float klang) noexcept;
     void spawnSparks (float amount, float pan) noexcept;
