@@ -197,9 +197,19 @@ void ForgeEngine::renderSilence (const ParamSnapshot& snap, const BlockSetup& bl
 void ForgeEngine::renderSamples (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right,
                                  int numSamples, const NoteEvent* events, int numEvents) noexcept
 {
+    // The voice mix is collected for the bus, which then runs over it stage by
+    // stage; the run is finished before it could overflow with a sample's strikes.
+    const int strikesPerSample = numSmiths + maxPending;
+    int runStart = 0;
     int nextEvent = 0;
     for (int i = 0; i < numSamples; ++i)
     {
+        if (! effects.canCollect (strikesPerSample))
+        {
+            finishRun (snap, block, left + runStart, right + runStart);
+            runStart = i;
+        }
+
         while (nextEvent < numEvents && events[nextEvent].sampleOffset <= i)
             applyEvent (events[nextEvent++], snap);
 
@@ -212,11 +222,21 @@ void ForgeEngine::renderSamples (const ParamSnapshot& snap, const BlockSetup& bl
 
         float l = 0.0f, r = 0.0f;
         mixVoices (l, r);
-        effects.process (l, r, snap, block.bpm, glowLevel);
-
-        left[i] = softClip (l * outputGain);
-        right[i] = softClip (r * outputGain);
+        runGain[(size_t) (i - runStart)] = outputGain;
+        effects.collect (l, r, glowLevel);
         ++sampleCount;
+    }
+    finishRun (snap, block, left + runStart, right + runStart);
+}
+
+void ForgeEngine::finishRun (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right) noexcept
+{
+    const int n = effects.collected();
+    effects.processRun (snap, block.bpm);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = softClip (effects.runLeft[(size_t) i] * runGain[(size_t) i]);
+        right[i] = softClip (effects.runRight[(size_t) i] * runGain[(size_t) i]);
     }
 }
 
@@ -486,12 +506,18 @@ void ForgeEngine::strike (int32_t smith, float pitch, float velocity, int32_t lo
 
 void ForgeEngine::queue (const PendingStrike& record) noexcept
 {
-    if (pendingCount < maxPending)
-        pending[(size_t) pendingCount++] = record;
+    if (pendingCount >= maxPending)
+        return;
+    firstDue = pendingCount == 0 ? record.due : std::min (firstDue, record.due);
+    pending[(size_t) pendingCount++] = record;
 }
 
 void ForgeEngine::releasePending (const ParamSnapshot& snap) noexcept
 {
+    // Most samples release nothing: the earliest due time says so without a look at every record.
+    if (pendingCount == 0 || firstDue > sampleCount)
+        return;
+
     int32_t i = 0;
     while (i < pendingCount)
     {
@@ -506,4 +532,8 @@ void ForgeEngine::releasePending (const ParamSnapshot& snap) noexcept
         if (snap.smiths[(size_t) smith].on)
             strike (smith, due.pitch, due.velocity, -1, snap, due.stepSamples, false);
     }
+
+    firstDue = std::numeric_limits<int64_t>::max();
+    for (int32_t k = 0; k < pendingCount; ++k)
+        firstDue = std::min (firstDue, pending[(size_t) k].due);
 }

@@ -95,6 +95,9 @@ private:
     void renderSilence (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right, int numSamples) noexcept;
     void renderSamples (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right, int numSamples,
                         const NoteEvent* events, int numEvents) noexcept;
+    // Runs the bus over the samples collected since the last run and writes
+    // their output from `left` and `right` on.
+    void finishRun (const ParamSnapshot& snap, const BlockSetup& block, float* left, float* right) noexcept;
     void settleIdleStepClocks (const ParamSnapshot& snap, const BlockSetup& block, int numSamples) noexcept;
     void publishBlockEnd() noexcept;
 
@@ -111,6 +114,10 @@ private:
     int32_t chooseVoice (int32_t smith) const noexcept;
 
     bool prepared = false;
+    // The earliest due time among the pending records (while there are any).
+    int64_t firstDue = 0;
+    // The output gain at each sample of the bus's current run.
+    std::array<float, BusEffects::maxRun> runGain {};
 
     ForgeEngine (const ForgeEngine&) = delete;
     ForgeEngine& operator= (const ForgeEngine&) = delete;

@@ -16,61 +16,112 @@ void BusEffects::prepare (double newSampleRate)
 
 void BusEffects::reset() noexcept
 {
-    for (auto& bank : sympathy)
-        bank.reset();
+    sympathy.reset();
     sub.reset();
     sparks.reset();
     echo.reset();
     room.reset();
+    runLength = 0;
+    retunes.count = 0;
+    subTriggers.count = 0;
+    sparkSpawns.count = 0;
 }
 
 void BusEffects::retuneSympathy (int smith, float f0, float klang) noexcept
 {
-    sympathy[(size_t) std::clamp (smith, 0, numSmiths - 1)].retune (f0, klang, (float) sampleRate);
+    if (runLength == 0)
+        sympathy.retune (smith, f0, klang, (float) sampleRate);
+    else if (retunes.count < maxQueued)
+        retunes.events[(size_t) retunes.count++] = { runLength, smith, f0, klang };
 }
 
 void BusEffects::triggerSub (float f0, float velocity, float klang) noexcept
 {
-    sub.trigger (f0, velocity, klang, (float) sampleRate);
+    if (runLength == 0)
+        sub.trigger (f0, velocity, klang, (float) sampleRate);
+    else if (subTriggers.count < maxQueued)
+        subTriggers.events[(size_t) subTriggers.count++] = { runLength, f0, velocity, klang };
 }
 
 void BusEffects::spawnSparks (float amount, float pan) noexcept
 {
-    sparks.spawn (amount, pan, (float) sampleRate);
+    if (runLength == 0)
+        sparks.spawn (amount, pan, (float) sampleRate);
+    else if (sparkSpawns.count < maxQueued)
+        sparkSpawns.events[(size_t) sparkSpawns.count++] = { runLength, amount, pan };
+}
+
+template <typename Event, typename Apply, typename Run>
+void BusEffects::runBetween (Queue<Event>& queue, int numSamples, Apply&& apply, Run&& run) noexcept
+{
+    int from = 0;
+    for (int e = 0; e < queue.count; ++e)
+    {
+        const auto& event = queue.events[(size_t) e];
+        if (event.offset > from)
+        {
+            run (from, event.offset);
+            from = event.offset;
+        }
+        apply (event);
+    }
+    if (numSamples > from)
+        run (from, numSamples);
+    queue.count = 0;
+}
+
+void BusEffects::processRun (const ParamSnapshot& snap, double bpm) noexcept
+{
+    const int n = runLength;
+    const auto rate = (float) sampleRate;
+
+    runBetween (
+        retunes, n, [&] (const Retune& e) { sympathy.retune (e.smith, e.f0, e.klang, rate); },
+        [&] (int from, int to)
+        {
+            // While "sympati" is off the banks stand still and keep what they hold.
+            if (snap.sympati > offThreshold)
+                sympathy.process (runLeft.data() + from, runRight.data() + from, to - from, snap.sympati);
+        });
+
+    runBetween (
+        subTriggers, n, [&] (const SubTrigger& e) { sub.trigger (e.f0, e.velocity, e.klang, rate); },
+        [&] (int from, int to)
+        {
+            for (int i = from; i < to; ++i)
+            {
+                const float subOut = sub.process (snap.sub, sampleRate);
+                runLeft[(size_t) i] += subOut;
+                runRight[(size_t) i] += subOut;
+            }
+        });
+
+    runBetween (
+        sparkSpawns, n, [&] (const SparkSpawn& e) { sparks.spawn (e.amount, e.pan, rate); },
+        [&] (int from, int to) { sparks.process (runLeft.data() + from, runRight.data() + from, to - from); });
+
+    glowSaturate (runLeft.data(), runRight.data(), runGlow.data(), n);
+
+    echo.process (runLeft.data(), runRight.data(), n, snap.eko, snap.ekotid, bpm);
+    room.process (runLeft.data(), runRight.data(), n, snap.rum);
+
+    runLength = 0;
 }
 
 void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept
 {
-    // While "sympati" is off the banks stand still and keep what they hold.
-    // Resting banks fed with +0 would stay at rest and add +0.
-    if (snap.sympati > offThreshold && ! (isPlusZero (left) && isPlusZero (right) && sympathyIsQuiet()))
-    {
-        const float in = (left + right) * 0.5f * snap.sympati * 0.6f;
-        float sum = 0.0f;
-        for (auto& bank : sympathy)
-            bank.process (in, sum);
-        left += sum * 0.8f;
-        right += sum * 0.8f;
-    }
-
-    const float subOut = sub.process (snap.sub, sampleRate);
-    left += subOut;
-    right += subOut;
-
-    sparks.process (left, right);
-    glowSaturate (left, right, glowLevel);
-    echo.process (left, right, snap.eko, snap.ekotid, bpm);
-    room.process (left, right, snap.rum);
-}
-
-bool BusEffects::sympathyIsQuiet() const noexcept
-{
-    return std::all_of (sympathy.begin(), sympathy.end(), [] (const SympathyBank& bank) { return bank.isQuiet(); });
+    // A run left open is finished first; what it put out is not asked for here.
+    if (runLength > 0)
+        processRun (snap, bpm);
+    collect (left, right, glowLevel);
+    processRun (snap, bpm);
+    left = runLeft[0];
+    right = runRight[0];
 }
 
 bool BusEffects::isSilent (const ParamSnapshot& snap) const noexcept
 {
-    return (! (snap.sympati > offThreshold) || sympathyIsQuiet())
+    return (! (snap.sympati > offThreshold) || sympathy.isQuiet())
         && ! (snap.sub > offThreshold && sub.amplitude > 1e-5f)
         && sparks.activeCount == 0
         && echo.isSilent (snap.eko)

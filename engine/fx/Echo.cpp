@@ -30,15 +30,19 @@ void Echo::reset() noexcept
     zeroWrites = (int) lines[0].size();
 }
 
-void Echo::countWrite (bool zero) noexcept
+int Echo::countWrite (int count, bool zero, int length) noexcept
 {
-    zeroWrites = zero ? std::min (zeroWrites + 1, (int) lines[0].size()) : 0;
+    return zero ? std::min (count + 1, length) : 0;
+}
+
+bool Echo::isQuiet (int count, int length, const std::array<float, 4>& state) noexcept
+{
+    return count >= length && isZero (state[0]) && isZero (state[1]) && isZero (state[2]) && isZero (state[3]);
 }
 
 bool Echo::isQuiet() const noexcept
 {
-    return zeroWrites >= (int) lines[0].size() && isZero (filter[0]) && isZero (filter[1]) && isZero (filter[2])
-        && isZero (filter[3]);
+    return isQuiet (zeroWrites, (int) lines[0].size(), filter);
 }
 
 bool Echo::isSilent (float eko) const noexcept
@@ -58,7 +62,7 @@ void Echo::skipSilence (float eko, int numSamples) noexcept
         {
             lines[0][(size_t) w] = 0.0f;
             lines[1][(size_t) w] = 0.0f;
-            countWrite (true);
+            zeroWrites = countWrite (zeroWrites, true, length);
         }
 
     write = (int) (((int64_t) write + numSamples) % length);
@@ -74,54 +78,69 @@ int Echo::delayFor (int ekotid, double bpm) const noexcept
     return std::max (16, (int) wanted);
 }
 
-void Echo::process (float& left, float& right, float eko, int ekotid, double bpm) noexcept
+void Echo::process (float* left, float* right, int numSamples, float eko, int ekotid, double bpm) noexcept
 {
-    auto& a = lines[0];
-    auto& b = lines[1];
-    const int length = (int) a.size();
+    const int length = (int) lines[0].size();
     if (length < 18)
         return;
-    const auto w = (size_t) write;
 
-    if (eko < offThreshold)
+    // The state lives in locals for the run: written back through `this` on
+    // every sample, each step would wait for the last one's stores.
+    float* const a = lines[0].data();
+    float* const b = lines[1].data();
+    int w = write;
+    int zeros = zeroWrites;
+    auto f = filter;
+    auto& [lowA, lowB, slowA, slowB] = f;
+
+    const bool off = eko < offThreshold;
+    const int delay = delayFor (ekotid, bpm);
+    const float feedback = eko * 0.45f + 0.3f;
+    const float inputGain = eko * 0.6f;
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        a[w] = 0.0f;
-        b[w] = 0.0f;
-        countWrite (true);
+        if (off)
+        {
+            a[w] = 0.0f;
+            b[w] = 0.0f;
+            zeros = countWrite (zeros, true, length);
+        }
+        else if (isPlusZero (left[i]) && isPlusZero (right[i]) && isQuiet (zeros, length, f))
+        {
+            // Zeros in, zeros out: every read, filter and write would give +0.
+        }
+        else
+        {
+            int read = w - delay;
+            if (read < 0)
+                read += length;
+            const float outA = a[read];
+            const float outB = b[read];
+
+            lowA += (outA - lowA) * 0.28f;
+            lowB += (outB - lowB) * 0.28f;
+            slowA += (lowA - slowA) * 0.024f;
+            slowB += (lowB - slowB) * 0.024f;
+            for (auto& state : f)
+                state = settle (state);
+            const float bandA = lowA - slowA;
+            const float bandB = lowB - slowB;
+
+            // Crossed: the right input and the right line's repeats feed line A, which sounds on the left.
+            a[w] = std::tanh (bandB * 1.2f) * feedback + right[i] * inputGain;
+            b[w] = std::tanh (bandA * 1.2f) * feedback + left[i] * inputGain;
+            zeros = countWrite (zeros, isZero (a[w]) && isZero (b[w]), length);
+
+            left[i] += outA * 0.8f;
+            right[i] += outB * 0.8f;
+        }
+
+        if (++w >= length)
+            w = 0;
     }
-    else if (isPlusZero (left) && isPlusZero (right) && isQuiet())
-    {
-        // Zeros in, zeros out: every read, filter and write would give +0.
-    }
-    else
-    {
-        int read = write - delayFor (ekotid, bpm);
-        if (read < 0)
-            read += length;
-        const float outA = a[(size_t) read];
-        const float outB = b[(size_t) read];
 
-        auto& [lowA, lowB, slowA, slowB] = filter;
-        lowA += (outA - lowA) * 0.28f;
-        lowB += (outB - lowB) * 0.28f;
-        slowA += (lowA - slowA) * 0.024f;
-        slowB += (lowB - slowB) * 0.024f;
-        for (auto& state : filter)
-            state = settle (state);
-        const float bandA = lowA - slowA;
-        const float bandB = lowB - slowB;
-
-        const float feedback = eko * 0.45f + 0.3f;
-        const float inputGain = eko * 0.6f;
-        // Crossed: the right input and the right line's repeats feed line A, which sounds on the left.
-        a[w] = std::tanh (bandB * 1.2f) * feedback + right * inputGain;
-        b[w] = std::tanh (bandA * 1.2f) * feedback + left * inputGain;
-        countWrite (isZero (a[w]) && isZero (b[w]));
-
-        left += outA * 0.8f;
-        right += outB * 0.8f;
-    }
-
-    if (++write >= length)
-        write = 0;
+    write = w;
+    zeroWrites = zeros;
+    filter = f;
 }

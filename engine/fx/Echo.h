@@ -14,9 +14,10 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    // `eko` below 0.001 passes the signal and erases the lines as the write
-    // position sweeps them. Does nothing before prepare.
-    void process (float& left, float& right, float eko, int ekotid, double bpm) noexcept;
+    // Runs `numSamples` samples through in place. `eko` below 0.001 passes the
+    // signal and erases the lines as the write position sweeps them. Does
+    // nothing before prepare.
+    void process (float* left, float* right, int numSamples, float eko, int ekotid, double bpm) noexcept;
 
     // The lines hold only zeros and the filters rest: a +0 input changes nothing.
     bool isQuiet() const noexcept;
@@ -33,7 +34,10 @@ public:
     std::array<float, 4> filter {}; // lowA, lowB, slowA, slowB
 
 private:
-    void countWrite (bool zero) noexcept;
+    // The count of zeros written in a row after one more write.
+    static int countWrite (int count, bool zero, int length) noexcept;
+    // Lines that hold only zeros and filters at rest.
+    static bool isQuiet (int count, int length, const std::array<float, 4>& state) noexcept;
 
     double sampleRate = 48000.0;
     // Zeros written in a row to both lines (capped at the line length): once it

@@ -31,9 +31,14 @@ void Room::reset() noexcept
     zeroWrites = longest;
 }
 
+bool Room::isQuiet (int count, const std::array<float, numLines>& state) const noexcept
+{
+    return count >= longest && isZero (state[0]) && isZero (state[1]) && isZero (state[2]) && isZero (state[3]);
+}
+
 bool Room::isQuiet() const noexcept
 {
-    return zeroWrites >= longest && isZero (damp[0]) && isZero (damp[1]) && isZero (damp[2]) && isZero (damp[3]);
+    return isQuiet (zeroWrites, damp);
 }
 
 bool Room::isSilent (float rum) const noexcept
@@ -49,44 +54,65 @@ void Room::skipSilence (float rum, int numSamples) noexcept
         index[k] = (int) (((int64_t) index[k] + numSamples) % (int64_t) lines[k].size());
 }
 
-void Room::process (float& left, float& right, float rum) noexcept
+void Room::process (float* left, float* right, int numSamples, float rum) noexcept
 {
     if (rum < offThreshold || lines[0].empty())
         return;
 
-    if (isPlusZero (left) && isPlusZero (right) && isQuiet())
+    // The state lives in locals for the run: written back through `this` on
+    // every sample, each step would wait for the last one's stores.
+    std::array<float*, numLines> line {};
+    std::array<int, numLines> length {};
+    for (size_t k = 0; k < line.size(); ++k)
     {
-        // Zeros in, zeros out: only the positions move.
-        for (size_t k = 0; k < lines.size(); ++k)
-            if (++index[k] >= (int) lines[k].size())
-                index[k] = 0;
-        return;
+        line[k] = lines[k].data();
+        length[k] = (int) lines[k].size();
     }
+    auto at = index;
+    auto d = damp;
+    int zeros = zeroWrites;
 
     const float feedback = rum * 0.2f + 0.72f;
-    const float in = (left + right) * 0.5f;
 
-    std::array<float, numLines> d {};
-    for (size_t k = 0; k < d.size(); ++k)
-        d[k] = lines[k][(size_t) index[k]];
-
-    const std::array<float, numLines> m { 0.5f * (d[0] + d[1] + d[2] + d[3]),
-                                          0.5f * (d[0] - d[1] + d[2] - d[3]),
-                                          0.5f * (d[0] + d[1] - d[2] - d[3]),
-                                          0.5f * (d[0] - d[1] - d[2] + d[3]) };
-
-    bool wroteZeros = true;
-    for (size_t k = 0; k < d.size(); ++k)
+    for (int i = 0; i < numSamples; ++i)
     {
-        damp[k] = settle (damp[k] + (m[k] - damp[k]) * 0.45f);
-        auto& line = lines[k];
-        line[(size_t) index[k]] = damp[k] * feedback + in;
-        wroteZeros = wroteZeros && isZero (line[(size_t) index[k]]);
-        if (++index[k] >= (int) line.size())
-            index[k] = 0;
-    }
-    zeroWrites = wroteZeros ? std::min (zeroWrites + 1, longest) : 0;
+        if (isPlusZero (left[i]) && isPlusZero (right[i]) && isQuiet (zeros, d))
+        {
+            // Zeros in, zeros out: only the positions move.
+            for (size_t k = 0; k < at.size(); ++k)
+                if (++at[k] >= length[k])
+                    at[k] = 0;
+            continue;
+        }
 
-    left += (d[0] + d[2]) * rum * 0.45f;
-    right += (d[1] + d[3]) * rum * 0.45f;
+        const float in = (left[i] + right[i]) * 0.5f;
+
+        std::array<float, numLines> out {};
+        for (size_t k = 0; k < out.size(); ++k)
+            out[k] = line[k][at[k]];
+
+        const std::array<float, numLines> m { 0.5f * (out[0] + out[1] + out[2] + out[3]),
+                                              0.5f * (out[0] - out[1] + out[2] - out[3]),
+                                              0.5f * (out[0] + out[1] - out[2] - out[3]),
+                                              0.5f * (out[0] - out[1] - out[2] + out[3]) };
+
+        bool wroteZeros = true;
+        for (size_t k = 0; k < out.size(); ++k)
+        {
+            d[k] = settle (d[k] + (m[k] - d[k]) * 0.45f);
+            const float written = d[k] * feedback + in;
+            line[k][at[k]] = written;
+            wroteZeros = wroteZeros && isZero (written);
+            if (++at[k] >= length[k])
+                at[k] = 0;
+        }
+        zeros = wroteZeros ? std::min (zeros + 1, longest) : 0;
+
+        left[i] += (out[0] + out[2]) * rum * 0.45f;
+        right[i] += (out[1] + out[3]) * rum * 0.45f;
+    }
+
+    index = at;
+    damp = d;
+    zeroWrites = zeros;
 }

@@ -14,9 +14,10 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    // `rum` below 0.001 freezes the room: nothing moves until it is raised
-    // again. Does nothing before prepare.
-    void process (float& left, float& right, float rum) noexcept;
+    // Runs `numSamples` samples through in place. `rum` below 0.001 freezes
+    // the room: nothing moves until it is raised again. Does nothing before
+    // prepare.
+    void process (float* left, float* right, int numSamples, float rum) noexcept;
 
     // The lines hold only zeros and the dampers rest: a +0 input changes nothing.
     bool isQuiet() const noexcept;
@@ -30,6 +31,9 @@ public:
     std::array<float, numLines> damp {};
 
 private:
+    // Lines that hold only zeros and dampers at rest.
+    bool isQuiet (int count, const std::array<float, numLines>& state) const noexcept;
+
     // Samples in a row at which every line was written a zero (capped at the
     // longest line): once it reaches the longest line, the lines hold nothing else.
     int zeroWrites = 0;

@@ -49,31 +49,53 @@ void SparkPool::spawn (float amount, float pan, float sampleRate) noexcept
     }
 }
 
-void SparkPool::process (float& left, float& right) noexcept
+void SparkPool::process (float* left, float* right, int numSamples) noexcept
 {
-    if (activeCount == 0)
+    if (activeCount == 0 || numSamples < 1)
         return;
 
-    for (auto& g : grains)
+    // A grain that waits out the whole run only counts down, in one step. The
+    // rest go sample by sample in slot order: the order in which they draw
+    // from the generator and add to the output.
+    std::array<uint8_t, numGrains> due {};
+    int numDue = 0;
+    for (size_t k = 0; k < grains.size(); ++k)
     {
+        auto& g = grains[k];
         if (! g.active)
             continue;
-        if (g.delay > 0)
+        if (g.delay >= numSamples)
+            g.delay -= numSamples;
+        else
+            due[(size_t) numDue++] = (uint8_t) k;
+    }
+
+    uint32_t generator = random;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int d = 0; d < numDue; ++d)
         {
-            --g.delay;
-            continue;
-        }
-        const float env = std::exp (-5.0f * (float) g.position / (float) g.length);
-        const float tone = std::sin ((float) g.position * g.phaseStep) * 0.7f;
-        const float noise = (2.0f * nextRandom() - 1.0f) * 0.3f;
-        ++g.position;
-        const float s = (noise + tone) * env * g.amplitude;
-        left += s * (1.0f - g.pan) * 0.6f;
-        right += s * (1.0f + g.pan) * 0.6f;
-        if (g.position >= g.length)
-        {
-            g.active = false;
-            --activeCount;
+            auto& g = grains[due[(size_t) d]];
+            if (! g.active)
+                continue;
+            if (g.delay > 0)
+            {
+                --g.delay;
+                continue;
+            }
+            const float env = std::exp (-5.0f * (float) g.position / (float) g.length);
+            const float tone = std::sin ((float) g.position * g.phaseStep) * 0.7f;
+            const float noise = (2.0f * xorshiftUnit (generator) - 1.0f) * 0.3f;
+            ++g.position;
+            const float s = (noise + tone) * env * g.amplitude;
+            left[i] += s * (1.0f - g.pan) * 0.6f;
+            right[i] += s * (1.0f + g.pan) * 0.6f;
+            if (g.position >= g.length)
+            {
+                g.active = false;
+                --activeCount;
+            }
         }
     }
+    random = generator;
 }

@@ -18,7 +18,8 @@ public:
     // Throws up to 12 grains for a strike; grains that find no free slot are dropped.
     void spawn (float amount, float pan, float sampleRate) noexcept;
 
-    void process (float& left, float& right) noexcept;
+    // Adds the sounding grains to a run of samples.
+    void process (float* left, float* right, int numSamples) noexcept;
 
     std::array<SparkGrain, numGrains> grains {};
     uint32_t random = 0x12345678u;

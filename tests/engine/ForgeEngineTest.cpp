@@ -197,6 +197,19 @@ TEST (ForgeEngine, StoppedTransportStillReleasesPendingStrikes)
     EXPECT_EQ (rig.engine->pendingCount, 0);
 }
 
+// A bounce queued after another can fall due before it; each still strikes on
+// its own sample.
+TEST (ForgeEngine, BouncesStrikeOnTheirOwnSampleWhateverOrderTheyWereQueued)
+{
+    EngineRig rig;
+    rig.snap.smiths[0].studs = 0.2f; // one bounce, half a step after its strike
+    rig.playing = false;
+    rig.engine->strike (0, 60.0f, 1.0f, 0, rig.snap, 1000.0f, true); // bounce due at 500
+    rig.render (100, 64);
+    rig.engine->strike (0, 60.0f, 1.0f, 0, rig.snap, 100.0f, true); // bounce due at 150
+    EXPECT_EQ (rig.strikeSamples (0, 600), (std::vector<int64_t> { 150, 500 }));
+}
+
 TEST (ForgeEngine, OutputNeverExceedsOne)
 {
     EngineRig rig;

@@ -2,7 +2,9 @@
 #include "support/BusTestSupport.h"
 #include "support/ExactFloat.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -133,10 +135,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
     }
     ASSERT_EQ (silentSeconds, 3) << "still sounding after " << seconds << " s";
 
-    for (const auto& bank : fx.sympathy)
-    {
-        EXPECT_TRUE (allZero (bank.re) && allZero (bank.im));
-    }
+    EXPECT_TRUE (allZero (fx.sympathy.re) && allZero (fx.sympathy.im));
     EXPECT_TRUE (allZero (fx.echo.filter));
     for (const auto& line : fx.echo.lines)
         EXPECT_TRUE (allZero (line));
@@ -147,8 +146,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
     // The sub stops moving once it has died away; what is left is silent but normal.
     EXPECT_LE (fx.sub.amplitude, 1e-5f);
     EXPECT_FALSE (isSubnormal (fx.sub.amplitude));
-    for (const auto& bank : fx.sympathy)
-        EXPECT_FALSE (anySubnormal (bank.re) || anySubnormal (bank.im));
+    EXPECT_FALSE (anySubnormal (fx.sympathy.re) || anySubnormal (fx.sympathy.im));
 }
 
 TEST (BusEffects, ResetSilencesWithoutResizing)
@@ -185,6 +183,126 @@ TEST (BusEffects, ProcessAndStrikeHooksDoNotAllocate)
     }
     fx.reset();
     EXPECT_EQ (counter.count(), 0);
+}
+
+// A strike's hooks at one sample of the input.
+struct BusStrike
+{
+    size_t sample;
+    int smith;
+    float f0;
+};
+
+void applyStrike (BusEffects& fx, const BusStrike& strike)
+{
+    fx.retuneSympathy (strike.smith, strike.f0, 0.8f);
+    fx.triggerSub (strike.f0, 0.9f, 0.6f);
+    fx.spawnSparks (1.5f, 0.3f * (float) strike.smith - 0.5f);
+}
+
+// The glow level steps now and then, as the smoothing leaves it between moves.
+float glowAt (size_t i)
+{
+    return 0.2f + 0.1f * (float) ((i / 37) % 9);
+}
+
+struct RunCase
+{
+    int runLength;
+};
+
+class BusEffectsRuns : public ::testing::TestWithParam<RunCase> {};
+
+// Collected into runs, with strikes arriving mid-run, at a run's first sample
+// and after its last, the bus puts out and ends up with exactly what it does
+// sample by sample.
+TEST_P (BusEffectsRuns, GiveWhatSampleBySampleGives)
+{
+    const int runLength = GetParam().runLength;
+    const std::vector<BusStrike> strikes { { 0, 0, 110.0f },  { 3, 1, 220.0f },  { 3, 2, 330.0f },   { 50, 0, 97.0f },
+                                           { 51, 3, 440.0f }, { 256, 1, 150.0f }, { 257, 2, 660.0f }, { 700, 0, 55.0f },
+                                           { 1000, 3, 1200.0f } };
+    auto snap = fullBus();
+    snap.ekotid = 2;
+    const double bpm = 900.0; // a short echo, so repeats come back within the test
+    const auto input = noise (3000, 5);
+
+    BusEffects single, runs;
+    for (auto* fx : { &single, &runs })
+        fx->prepare (rate);
+
+    std::vector<float> expectedLeft (input.size()), expectedRight (input.size());
+    size_t next = 0;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        for (; next < strikes.size() && strikes[next].sample == i; ++next)
+            applyStrike (single, strikes[next]);
+        float l = input[i], r = -0.5f * input[i];
+        single.process (l, r, snap, bpm, glowAt (i));
+        expectedLeft[i] = l;
+        expectedRight[i] = r;
+    }
+
+    std::vector<float> left, right;
+    const auto finish = [&]
+    {
+        const int n = runs.collected();
+        runs.processRun (snap, bpm);
+        left.insert (left.end(), runs.runLeft.begin(), runs.runLeft.begin() + n);
+        right.insert (right.end(), runs.runRight.begin(), runs.runRight.begin() + n);
+    };
+    next = 0;
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        // A full run waits until this sample's strikes are in: they then
+        // follow its last sample.
+        for (; next < strikes.size() && strikes[next].sample == i; ++next)
+            applyStrike (runs, strikes[next]);
+        if (runs.collected() == runLength || ! runs.canCollect (1))
+            finish();
+        runs.collect (input[i], -0.5f * input[i], glowAt (i));
+    }
+    finish();
+
+    ASSERT_EQ (left.size(), input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        ASSERT_EQ (std::bit_cast<uint32_t> (left[i]), std::bit_cast<uint32_t> (expectedLeft[i])) << "sample " << i;
+        ASSERT_EQ (std::bit_cast<uint32_t> (right[i]), std::bit_cast<uint32_t> (expectedRight[i])) << "sample " << i;
+    }
+    EXPECT_EQ (runs.sympathy.re, single.sympathy.re);
+    EXPECT_EQ (runs.sympathy.im, single.sympathy.im);
+    EXPECT_EQ (std::bit_cast<uint32_t> (runs.sub.amplitude), std::bit_cast<uint32_t> (single.sub.amplitude));
+    EXPECT_EQ (runs.sparks.random, single.sparks.random);
+    EXPECT_EQ (runs.echo.filter, single.echo.filter);
+    EXPECT_EQ (runs.room.damp, single.room.damp);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bus, BusEffectsRuns, ::testing::Values (RunCase { 1 }, RunCase { 3 }, RunCase { 64 }, RunCase { 256 }),
+                          [] (const auto& testCase) { return "Run" + std::to_string (testCase.param.runLength); });
+
+// A run takes no more samples than it holds, and no sample whose strikes could
+// find their hooks' queue full.
+TEST (BusEffects, RunRefusesWhatItCannotHold)
+{
+    BusEffects fx;
+    fx.prepare (rate);
+    EXPECT_TRUE (fx.canCollect (BusEffects::maxQueued));
+    EXPECT_FALSE (fx.canCollect (BusEffects::maxQueued + 1));
+
+    fx.collect (0.1f, 0.1f, 0.5f);
+    for (int i = 0; i < 100; ++i)
+        fx.spawnSparks (1.0f, 0.0f);
+    EXPECT_TRUE (fx.canCollect (BusEffects::maxQueued - 100));
+    EXPECT_FALSE (fx.canCollect (BusEffects::maxQueued - 99));
+
+    for (int i = 1; i < BusEffects::maxRun; ++i)
+        fx.collect (0.1f, 0.1f, 0.5f);
+    EXPECT_FALSE (fx.canCollect (0));
+
+    fx.processRun (fullBus(), 120.0);
+    EXPECT_EQ (fx.collected(), 0);
+    EXPECT_TRUE (fx.canCollect (BusEffects::maxQueued));
 }
 
 // Echo and room have no lines before prepare: they must leave the signal alone
