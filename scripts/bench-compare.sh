@@ -4,13 +4,15 @@
 # Release (the other commit in a temporary worktree under build-compare/),
 # then run in turns; per scenario and rate it prints the best mean block time
 # of each (the run least disturbed by the rest of the machine), their ratio,
-# and whether the output checksums agree.
+# and whether the output checksums agree. A benchmark older than the one that
+# takes the clock's own read time off each block (its header says how much)
+# charges every block of its side that much more.
 #
-#   scripts/bench-compare.sh [commit, default HEAD~1] [rounds, default 3] [seconds per run, default 2] [scenario filter]
+#   scripts/bench-compare.sh [commit, default HEAD~1] [rounds, default 5] [seconds per run, default 2] [scenario filter]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 base_ref=${1:-HEAD~1}
-rounds=${2:-3}
+rounds=${2:-5}
 seconds=${3:-2}
 filter=${4:-}
 BRAXEL_JUCE_DIR=$(bash "$root/scripts/setup.sh" | tail -n 1)

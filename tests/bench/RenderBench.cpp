@@ -4,8 +4,9 @@
 //     how many voices and modes sounded, and CPU cycles per mode per sample
 //     against a clock measured on this machine;
 // All times are the thread's CPU time, so a block that waits for a core on a
-// busy machine is not charged for the wait; the time of one clock read (well
-// under a microsecond) is in every figure.
+// busy machine is not charged for the wait. Reading that clock is a system
+// call (over a microsecond on a virtual machine, as much as an idle block
+// costs), so its own time, measured at start-up, is taken off every block.
 //   - the idle phase that follows (transport stopped, keys released), timed
 //     only once the output has stayed exactly zero for three seconds;
 //   - the smiths-off phase after that (transport playing, every smith off),
@@ -70,6 +71,22 @@ double threadSeconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
     return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
 }
+
+// The least time between two back-to-back reads of the clock: what timing a
+// block adds to it.
+double measureClockRead()
+{
+    double best = 1.0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const double a = threadSeconds();
+        const double b = threadSeconds();
+        best = std::min (best, b - a);
+    }
+    return std::max (0.0, best);
+}
+
+const double clockRead = measureClockRead();
 
 constexpr int blockSize = 512;
 constexpr double warmUpSeconds = 2.0;
@@ -230,7 +247,7 @@ public:
         countAllocations = true;
         const double start = threadSeconds();
         processor.processBlock (buffer, midi);
-        const double took = threadSeconds() - start;
+        const double took = std::max (0.0, threadSeconds() - start - clockRead);
         countAllocations = false;
         if (playing)
             ppq += blockSize * bpm / 60.0 / sampleRate;
@@ -385,8 +402,8 @@ int main (int argc, char** argv)
 
     const double clockHz = measureClockHz();
     std::printf ("block %d samples, %.1f s measured after %.1f s warm-up; idle and smiths-off timed after %.0f s of "
-                 "exact zeros; us = median per block; core clock %.2f GHz\n",
-                 blockSize, measuredSeconds, warmUpSeconds, silenceSeconds, clockHz * 1e-9);
+                 "exact zeros; us = median per block; core clock %.2f GHz; %.2f us of clock read taken off each block\n",
+                 blockSize, measuredSeconds, warmUpSeconds, silenceSeconds, clockHz * 1e-9, clockRead * 1e6);
     std::printf ("targets: idle/busy <= 1%%, off/busy <= 5%%, worst case RTF <= 0.10 @48k, <= 0.40 @192k, "
                  "worst block @48k <= 25%%, no allocation\n");
     std::printf ("%-20s %7s %7s %7s %8s %8s %7s %8s %7s %6s %6s %7s %6s %9s\n", "scenario", "rate", "RTF", "worst",
