@@ -19,9 +19,13 @@ void setParameterExactly (juce::AudioProcessorValueTreeState& parameters, const 
     parameter->endChangeGesture();
 
     // Compared by bits: a change JUCE dropped as "approximately equal" is
-    // exactly the case to catch. The raw value is an atomic the audio thread
-    // only reads, so storing into it directly is safe.
+    // exactly the case to catch. A host's automation writes the raw value on
+    // the audio thread (the VST3 wrapper notifies the tree from there), so the
+    // value is read before the object's and stored only if it has not moved
+    // since: a write that lands in between is newer than this restore and
+    // stands, as it does in the parameter object.
+    auto seen = rawValue->load();
     const auto landed = parameterObjectValue (*parameter);
-    if (std::bit_cast<uint32_t> (rawValue->load()) != std::bit_cast<uint32_t> (landed))
-        rawValue->store (landed);
+    if (std::bit_cast<uint32_t> (seen) != std::bit_cast<uint32_t> (landed))
+        rawValue->compare_exchange_strong (seen, landed);
 }
