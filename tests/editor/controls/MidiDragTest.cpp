@@ -1,13 +1,15 @@
 #include "editor/controls/MidiDrag.h"
 #include "editor/look/Palette.h"
 #include "engine/export/MidiExport.h"
-#include "engine/export/TempFolder.h"
 
 #include "support/ScopedTmpDir.h"
+#include "support/UserTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -184,7 +186,10 @@ TEST (MidiDrag, AFailedExportStartsNoDrag)
     BraxelProcessor p;
     RecordingDrag drag (p);
 
-    setenv ("TMPDIR", "/proc", 1);
+    // Something not ours at the private folder's name: every export fails there.
+    const auto blocked = tmp.path().getChildFile ("braxel-" + juce::String ((juce::uint64) geteuid()));
+    blocked.createDirectory();
+    chmod (blocked.getFullPathName().toRawUTF8(), 0777);
     ASSERT_FALSE (p.exportMidiFile().exists());
     pull (drag, 10.0f, 0.0f);
     EXPECT_TRUE (drag.starts.empty());
@@ -193,7 +198,7 @@ TEST (MidiDrag, AFailedExportStartsNoDrag)
     release (drag);
     EXPECT_FALSE (drag.isDragging());
 
-    setenv ("TMPDIR", tmp.path().getFullPathName().toRawUTF8(), 1);
+    chmod (blocked.getFullPathName().toRawUTF8(), 0700);
     pull (drag, 10.0f, 0.0f);
     ASSERT_EQ (drag.starts.size(), 1u);
     EXPECT_TRUE (juce::File (drag.starts[0].paths[0]).existsAsFile());
