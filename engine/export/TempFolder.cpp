@@ -179,11 +179,7 @@ TempFolder TempFolder::openIn (const char* preferredBase, const char* fallbackBa
     {
         const auto base = resolvedBase (named);
         if (base.isEmpty())
-        {
-            if (named != nullptr && named[0] == '/')
-                attempted = juce::File (named).getChildFile (name);
             continue;
-        }
         attempted = juce::File (base).getChildFile (name);
 
         const auto baseFolder = openBase (base, uid);

@@ -48,7 +48,7 @@ public:
     const juce::File& path() const noexcept { return folder; }
 
     // The last place the folder was looked for, also when it was refused
-    // there; a non-existent File when no base could even be named.
+    // there; a non-existent File when neither base names an existing folder.
     const juce::File& attemptedPath() const noexcept { return attempted; }
 
     // Writes `size` bytes as the file `name` in the folder, replacing a file

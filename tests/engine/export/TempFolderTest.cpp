@@ -64,29 +64,19 @@ struct Refusal
     void (*prepare) (const juce::File& privateFolder);
 };
 
+void makeFolder (const juce::File& f, mode_t mode)
+{
+    f.createDirectory();
+    chmod (f.getFullPathName().toRawUTF8(), mode);
+}
+
 TEST (TempFolder, RefusesAFolderOthersCouldTamperWith)
 {
     const Refusal cases[] {
-        { "open to others",
-          [] (const juce::File& f) {
-              f.createDirectory();
-              chmod (f.getFullPathName().toRawUTF8(), 0777);
-          } },
-        { "group readable",
-          [] (const juce::File& f) {
-              f.createDirectory();
-              chmod (f.getFullPathName().toRawUTF8(), 0750);
-          } },
-        { "group readable beside the set-group-ID bit",
-          [] (const juce::File& f) {
-              f.createDirectory();
-              chmod (f.getFullPathName().toRawUTF8(), 02750);
-          } },
-        { "open to others beside the set-ID bits",
-          [] (const juce::File& f) {
-              f.createDirectory();
-              chmod (f.getFullPathName().toRawUTF8(), 06707);
-          } },
+        { "open to others", [] (const juce::File& f) { makeFolder (f, 0777); } },
+        { "group readable", [] (const juce::File& f) { makeFolder (f, 0750); } },
+        { "group readable beside the set-group-ID bit", [] (const juce::File& f) { makeFolder (f, 02750); } },
+        { "open to others beside the set-ID bits", [] (const juce::File& f) { makeFolder (f, 06707); } },
         { "symbolic link to a private folder",
           [] (const juce::File& f) {
               const auto elsewhere = f.getSiblingFile ("elsewhere");
@@ -115,8 +105,7 @@ TEST (TempFolder, TakesAPrivateFolderWhateverItsSetIdBits)
     {
         ScopedTmpDir tmp;
         const auto own = privateFolderIn (tmp.path());
-        own.createDirectory();
-        chmod (own.getFullPathName().toRawUTF8(), mode);
+        makeFolder (own, mode);
         ASSERT_EQ (modeOf (own) & 07777, mode);
         const auto folder = TempFolder::open();
         ASSERT_TRUE (folder.isValid()) << std::oct << mode;
