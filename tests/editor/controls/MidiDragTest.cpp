@@ -250,7 +250,9 @@ TEST (MidiDrag, AFailedExportSaysSoOnTheFaceAndWhereInTheTooltip)
     }
     const auto shown = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_FALSE (drag.isShowingFailure());
-    EXPECT_GE (shown, 1900.0); // a timer may fire a tick early
+    // JUCE counts a new timer from its timer thread's last wake, so it may fire
+    // up to one other timer's period early.
+    EXPECT_GE (shown, 1500.0);
     EXPECT_LE (shown, 5000.0);
     EXPECT_EQ (drag.faceText(), label);
     EXPECT_TRUE (drag.getTooltip().startsWith (failureTip));
