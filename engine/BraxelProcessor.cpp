@@ -135,11 +135,14 @@ void BraxelProcessor::applyPreset (int index)
     currentPreset.exchange (index);
 }
 
-juce::File BraxelProcessor::exportMidiFile()
+juce::File BraxelProcessor::exportMidiFile (juce::File* folderTried)
 {
     ParamSnapshot snap;
     makeSnapshot (snap);
-    return writeMidiFile (makePatternMidiFile (snap), TempFolder::open());
+    const auto folder = TempFolder::open();
+    if (folderTried != nullptr)
+        *folderTried = folder.attemptedPath();
+    return writeMidiFile (makePatternMidiFile (snap), folder);
 }
 
 void BraxelProcessor::collectNoteEvents (const juce::MidiBuffer& midi)

@@ -41,8 +41,9 @@ public:
     void applyPreset (int index);
 
     // Writes the first four bars of the patterns as "BRAXEL-ringar.mid" in the
-    // user's temporary folder; a non-existent File when that fails.
-    juce::File exportMidiFile();
+    // user's temporary folder; a non-existent File when that fails. Given
+    // `folderTried`, sets it to the folder it wrote or tried to write in.
+    juce::File exportMidiFile (juce::File* folderTried = nullptr);
 
     juce::AudioProcessorValueTreeState parameters;
     ForgeEngine engine;

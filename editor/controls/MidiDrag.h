@@ -25,8 +25,18 @@ public:
     // True from the start of a drag until it ends or the button is released.
     bool isDragging() const noexcept { return dragging; }
 
+    // True while the face says that the last pull could not write the file.
+    bool isShowingFailure() const noexcept { return showingFailure; }
+
+    // The text on the face: the label, or the failure text for a while after
+    // a pull whose file could not be written.
+    juce::String faceText() const;
+
     // Pull distance, in whole pixels, before a drag starts.
     static constexpr int dragThreshold = 4;
+
+    // How long the face shows the failure text.
+    static constexpr int failureShownMs = 2000;
 
 protected:
     // Hands the files to the native drag. Without an enclosing drag container
@@ -37,8 +47,13 @@ protected:
     void paintLook (juce::Graphics& g, bool hovered);
 
 private:
+    void showFailure (const juce::File& folderTried);
+    void hideFailureText();
+
     BraxelProcessor& processor;
     bool dragging = false;
+    bool showingFailure = false;
+    juce::TimedCallback failureTimer { [this] { hideFailureText(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDrag)
 };

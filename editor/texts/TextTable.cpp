@@ -114,6 +114,8 @@ const std::array<TextPair, numTextPairs>& textPairs()
         { "Dra in ringarnas mönster (4 takter MIDI, ett spår per smed) i Bitwig och spela dem med vilken synt som helst",
           "Drag the rings' patterns (4 bars of MIDI, one track per smith) into your DAW and play them with any synth" },
         { "DRA MIDI ↓", "DRAG MIDI ↓" },
+        { "EJ SPARAD", "NOT SAVED" },
+        { "MIDI-filen kunde inte skrivas i mappen", "The MIDI file could not be written in the folder" },
 
         // Ring view
         { "Klicka på en ring för att välja smed. Dra runt för att vrida, rulla för fler eller färre slag",

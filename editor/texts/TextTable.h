@@ -9,7 +9,7 @@ struct TextPair
     const char* english;
 };
 
-constexpr int numTextPairs = 148;
+constexpr int numTextPairs = 150;
 
 // The whole Swedish-to-English table, grouped by where the texts appear.
 // Keys compare byte for byte: case, accents and whitespace all count.

@@ -11,14 +11,17 @@
 #endif
 
 TempFolder::TempFolder (int descriptorToHold, juce::File where)
-    : descriptor (descriptorToHold), folder (std::move (where))
+    : descriptor (descriptorToHold), folder (where), attempted (std::move (where))
 {
 }
 
+TempFolder::TempFolder (juce::File refusedAt) : attempted (std::move (refusedAt)) {}
+
 TempFolder::TempFolder (TempFolder&& other) noexcept
-    : descriptor (std::exchange (other.descriptor, -1)), folder (std::move (other.folder))
+    : descriptor (std::exchange (other.descriptor, -1)),
+      folder (std::exchange (other.folder, juce::File())),
+      attempted (std::exchange (other.attempted, juce::File()))
 {
-    other.folder = juce::File();
 }
 
 TempFolder& TempFolder::operator= (TempFolder&& other) noexcept
@@ -27,8 +30,8 @@ TempFolder& TempFolder::operator= (TempFolder&& other) noexcept
     {
         close();
         descriptor = std::exchange (other.descriptor, -1);
-        folder = std::move (other.folder);
-        other.folder = juce::File();
+        folder = std::exchange (other.folder, juce::File());
+        attempted = std::exchange (other.attempted, juce::File());
     }
     return *this;
 }
@@ -36,8 +39,6 @@ TempFolder& TempFolder::operator= (TempFolder&& other) noexcept
 TempFolder::~TempFolder() { close(); }
 
 bool TempFolder::isValid() const noexcept { return folder != juce::File(); }
-
-juce::File userTempFolder() { return TempFolder::open().path(); }
 
 namespace
 {
@@ -57,7 +58,7 @@ TempFolder TempFolder::open()
     // JUCE asks GetTempPathW for this location.
     const auto where = juce::File::getSpecialLocation (juce::File::tempDirectory);
     if (! where.isDirectory() || where.isRoot())
-        return {};
+        return TempFolder (where);
     return TempFolder (-1, where);
 }
 
@@ -77,7 +78,10 @@ bool TempFolder::writeFile (const char* name, const void* data, size_t size) con
             juce::FileOutputStream out (temporary);
             written = out.openedOk() && out.write (data, size) && (out.flush(), out.getStatus().wasOk());
         }
-        if (written && temporary.moveFileTo (folder.getChildFile (name)))
+        // flush() ends in FlushFileBuffers, so the bytes are on disk here.
+        // moveFileTo would delete the old file before the move; ReplaceFile
+        // swaps the new one in without a moment where neither is there.
+        if (written && temporary.replaceFileIn (folder.getChildFile (name)))
             return true;
         temporary.deleteFile();
         return false;
@@ -89,31 +93,62 @@ bool TempFolder::writeFile (const char* name, const void* data, size_t size) con
 
 namespace
 {
-// The base folder, with "." and ".." resolved before it is judged, so that
-// "/tmp/.." is seen as the root it names.
-juce::String basePath()
-{
-    const char* fromEnvironment = std::getenv ("TMPDIR");
-    // A relative TMPDIR would depend on the working directory; ignore it.
-    const char* base = fromEnvironment != nullptr && fromEnvironment[0] == '/' ? fromEnvironment : "/tmp";
-    char* resolved = realpath (base, nullptr);
-    if (resolved == nullptr)
-        return {};
-    const auto path = juce::String::fromUTF8 (resolved);
-    std::free (resolved);
-    return path;
-}
-
 struct Descriptor
 {
-    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor (int toHold) : fd (toHold) {}
+    Descriptor (Descriptor&& other) noexcept : fd (other.release()) {}
+    Descriptor& operator= (Descriptor&&) = delete;
     ~Descriptor()
     {
         if (fd >= 0)
             ::close (fd);
     }
     int release() { return std::exchange (fd, -1); }
+
+    int fd = -1;
 };
+
+// A base folder as named, with "." and ".." and links resolved before it is
+// judged, so that "/tmp/.." is seen as the root it names. Empty when it names
+// nothing usable: unset, relative (it would depend on the working directory),
+// missing, or the root.
+juce::String resolvedBase (const char* named)
+{
+    if (named == nullptr || named[0] != '/')
+        return {};
+    char* resolved = realpath (named, nullptr);
+    if (resolved == nullptr)
+        return {};
+    const auto path = juce::String::fromUTF8 (resolved);
+    std::free (resolved);
+    return path == "/" ? juce::String() : path;
+}
+
+// Opens a base folder when nobody but root and the user could swap what
+// stands in it: a directory owned by one of them, which others may write to
+// only with the sticky bit. Group-writable folders are the group's choice.
+Descriptor openBase (const juce::String& path, uid_t uid)
+{
+    Descriptor base { ::open (path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) };
+    struct stat info {};
+    if (base.fd < 0 || fstat (base.fd, &info) != 0 || ! S_ISDIR (info.st_mode))
+        return {};
+    if (info.st_uid != 0 && info.st_uid != uid)
+        return {};
+    if ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0)
+        return {};
+    return base;
+}
+
+// Only the permission bits are judged: a folder made in a set-group-ID base
+// inherits that bit, and the set-ID bits give nobody access.
+bool isPrivate (int fd, uid_t uid)
+{
+    struct stat info {};
+    return fstat (fd, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == uid
+           && (info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == S_IRWXU;
+}
 
 bool writeAll (int fd, const void* data, size_t size)
 {
@@ -132,30 +167,39 @@ bool writeAll (int fd, const void* data, size_t size)
 }
 } // namespace
 
-TempFolder TempFolder::open()
+TempFolder TempFolder::open() { return openIn (std::getenv ("TMPDIR"), "/tmp"); }
+
+TempFolder TempFolder::openIn (const char* preferredBase, const char* fallbackBase)
 {
-    const auto base = basePath();
-    if (base.isEmpty() || base == "/")
-        return {};
-
-    const Descriptor baseFolder { ::open (base.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) };
-    struct stat info {};
-    if (baseFolder.fd < 0 || fstat (baseFolder.fd, &info) != 0 || ! S_ISDIR (info.st_mode))
-        return {};
-    if ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0)
-        return {};
-
     const auto uid = geteuid();
     const auto name = "braxel-" + juce::String ((juce::uint64) uid);
-    if (mkdirat (baseFolder.fd, name.toRawUTF8(), 0700) != 0 && errno != EEXIST)
-        return {};
+    juce::File attempted;
 
-    // O_NOFOLLOW: a symbolic link planted under our name is refused, not followed.
-    Descriptor own { openat (baseFolder.fd, name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) };
-    if (own.fd < 0 || fstat (own.fd, &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != uid
-        || (info.st_mode & 07777) != 0700)
-        return {};
-    return TempFolder (own.release(), juce::File (base).getChildFile (name));
+    for (const char* named : { preferredBase, fallbackBase })
+    {
+        const auto base = resolvedBase (named);
+        if (base.isEmpty())
+            continue;
+        attempted = juce::File (base).getChildFile (name);
+
+        const auto baseFolder = openBase (base, uid);
+        if (baseFolder.fd < 0)
+            continue;
+        const bool made = mkdirat (baseFolder.fd, name.toRawUTF8(), 0700) == 0;
+        if (! made && errno != EEXIST)
+            continue; // nothing of ours can go here
+
+        // O_NOFOLLOW: a symbolic link planted under our name is refused, not followed.
+        Descriptor own { openat (baseFolder.fd, name.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) };
+        if (own.fd >= 0 && isPrivate (own.fd, uid))
+            return TempFolder (own.release(), attempted);
+        // One we made ourselves (a umask that takes the owner's bits) is
+        // removed again; one that stood there is left for the user to see.
+        if (made)
+            unlinkat (baseFolder.fd, name.toRawUTF8(), AT_REMOVEDIR);
+        return TempFolder (attempted);
+    }
+    return TempFolder (attempted);
 }
 
 void TempFolder::close() noexcept

@@ -523,25 +523,36 @@ void fuzzExport (Rng& rng, const Scratch& scratch)
     const auto rootOwn = juce::File ("/").getChildFile (ownName);
     const bool rootOwnBefore = rootOwn.exists();
 
+    // An unusable base gives way to the system's default.
+    const auto tmpOwn = juce::File ("/tmp").getLinkedTarget().getChildFile (ownName);
     juce::String tmpdir = base.getFullPathName();
-    switch (below (rng, 14))
+    switch (below (rng, 16))
     {
-        case 0: // ignored for the system's default
-            tmpdir = "relative/path";
-            own = juce::File ("/tmp").getChildFile (ownName);
+        case 0: tmpdir = "relative/path"; own = tmpOwn; break;
+        case 1: tmpdir = "/"; own = tmpOwn; break;
+        case 2: tmpdir = "/tmp/.."; own = tmpOwn; break;
+        case 3: tmpdir = base.getFullPathName() + "/../../.."; own = tmpOwn; break;
+        case 4: tmpdir = base.getFullPathName() + "/does/not/exist"; own = tmpOwn; break;
+        case 5: base.getChildFile ("file").create(); tmpdir = base.getFullPathName() + "/file"; own = tmpOwn; break;
+        case 6: tmpdir = "/proc"; own = tmpOwn; break;
+        case 7: tmpdir = "/dev/null"; own = tmpOwn; break;
+        case 8:
+        {
+            const bool sticky = chance (rng, 2);
+            chmod (base.getFullPathName().toRawUTF8(), sticky ? 01777 : 0777);
+            if (! sticky)
+                own = tmpOwn;
             break;
-        case 1: tmpdir = "/"; break;
-        case 2: tmpdir = "/tmp/.."; break;
-        case 3: tmpdir = base.getFullPathName() + "/../../.."; break;
-        case 4: tmpdir = base.getFullPathName() + "/does/not/exist"; break;
-        case 5: base.getChildFile ("file").create(); tmpdir = base.getFullPathName() + "/file"; break;
-        case 6: tmpdir = "/proc"; break;
-        case 7: tmpdir = "/dev/null"; break;
-        case 8: chmod (base.getFullPathName().toRawUTF8(), chance (rng, 2) ? 0777 : 01777); break;
-        case 9: own.createDirectory(); chmod (own.getFullPathName().toRawUTF8(), (mode_t) below (rng, 01000)); break;
+        }
+        case 9: own.createDirectory(); chmod (own.getFullPathName().toRawUTF8(), (mode_t) below (rng, 010000)); break;
         case 10: own.create(); break;
         case 11: symlink (scratch.folder.getFullPathName().toRawUTF8(), own.getFullPathName().toRawUTF8()); break;
         case 12: tmpdir = base.getFullPathName() + juce::String::repeatedString ("/.", 3000); break;
+        case 13: chmod (base.getFullPathName().toRawUTF8(), 02775); break; // a group's shared folder
+        case 14: // another user's folder; only root can give it away
+            if (chown (base.getFullPathName().toRawUTF8(), 4242, 4242) == 0)
+                own = tmpOwn;
+            break;
         default: tmpdir = base.getFullPathName() + "/./"; break;
     }
     setenv ("TMPDIR", tmpdir.toRawUTF8(), 1);

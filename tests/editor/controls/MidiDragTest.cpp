@@ -1,13 +1,16 @@
 #include "editor/controls/MidiDrag.h"
 #include "editor/look/Palette.h"
 #include "engine/export/MidiExport.h"
-#include "engine/export/TempFolder.h"
 
+#include "support/EditorTestSupport.h"
 #include "support/ScopedTmpDir.h"
+#include "support/UserTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -178,13 +181,34 @@ TEST (MidiDrag, ADragEndingAfterTheComponentIsGoneIsHarmless)
     onEnd();
 }
 
+namespace
+{
+// Something not ours at the private folder's name: every export fails there.
+juce::File blockExport (const ScopedTmpDir& tmp)
+{
+    const auto folder = tmp.path().getChildFile ("braxel-" + juce::String ((juce::uint64) geteuid()));
+    folder.createDirectory();
+    chmod (folder.getFullPathName().toRawUTF8(), 0777);
+    return folder;
+}
+
+void unblockExport (const juce::File& folder)
+{
+    chmod (folder.getFullPathName().toRawUTF8(), 0700);
+}
+
+const juce::String failureText = juce::String::fromUTF8 ("EJ SPARAD");
+const juce::String failureTip = juce::String::fromUTF8 ("MIDI-filen kunde inte skrivas i mappen");
+const juce::String label = juce::String::fromUTF8 ("DRA MIDI \xe2\x86\x93");
+} // namespace
+
 TEST (MidiDrag, AFailedExportStartsNoDrag)
 {
     ScopedTmpDir tmp;
     BraxelProcessor p;
     RecordingDrag drag (p);
 
-    setenv ("TMPDIR", "/proc", 1);
+    const auto blocked = blockExport (tmp);
     ASSERT_FALSE (p.exportMidiFile().exists());
     pull (drag, 10.0f, 0.0f);
     EXPECT_TRUE (drag.starts.empty());
@@ -193,10 +217,116 @@ TEST (MidiDrag, AFailedExportStartsNoDrag)
     release (drag);
     EXPECT_FALSE (drag.isDragging());
 
-    setenv ("TMPDIR", tmp.path().getFullPathName().toRawUTF8(), 1);
+    unblockExport (blocked);
     pull (drag, 10.0f, 0.0f);
     ASSERT_EQ (drag.starts.size(), 1u);
     EXPECT_TRUE (juce::File (drag.starts[0].paths[0]).existsAsFile());
+}
+
+TEST (MidiDrag, AFailedExportSaysSoOnTheFaceAndWhereInTheTooltip)
+{
+    editortest::ScopedLanguage language;
+    ScopedTmpDir tmp;
+    BraxelProcessor p;
+    RecordingDrag drag (p);
+    const auto normalTip = drag.getTooltip();
+    EXPECT_EQ (drag.faceText(), label);
+
+    const auto blocked = blockExport (tmp);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    pull (drag, 10.0f, 0.0f);
+    EXPECT_TRUE (drag.starts.empty());
+    EXPECT_TRUE (drag.isShowingFailure());
+    EXPECT_EQ (drag.faceText(), failureText);
+    EXPECT_EQ (drag.getTooltip(), failureTip + " " + blocked.getFullPathName());
+
+    // The face goes back to its label after about two seconds; the tooltip
+    // keeps the reason for whoever rests the pointer on it later.
+    release (drag);
+    while (drag.isShowingFailure() && juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
+    {
+        editortest::runPendingMessages();
+        juce::Thread::sleep (5);
+    }
+    const auto shown = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_FALSE (drag.isShowingFailure());
+    // JUCE counts a new timer from its timer thread's last wake, so it may fire
+    // up to one other timer's period early.
+    EXPECT_GE (shown, 1500.0);
+    EXPECT_LE (shown, 5000.0);
+    EXPECT_EQ (drag.faceText(), label);
+    EXPECT_TRUE (drag.getTooltip().startsWith (failureTip));
+
+    // A pull that writes the file puts the tooltip back.
+    unblockExport (blocked);
+    pull (drag, 10.0f, 0.0f);
+    ASSERT_EQ (drag.starts.size(), 1u);
+    EXPECT_EQ (drag.getTooltip(), normalTip);
+    EXPECT_EQ (drag.faceText(), label);
+}
+
+TEST (MidiDrag, AWrittenFileEndsTheFailureTextAtOnce)
+{
+    ScopedTmpDir tmp;
+    BraxelProcessor p;
+    RecordingDrag drag (p);
+    const auto normalTip = drag.getTooltip();
+
+    const auto blocked = blockExport (tmp);
+    pull (drag, 10.0f, 0.0f);
+    release (drag);
+    ASSERT_TRUE (drag.isShowingFailure());
+
+    unblockExport (blocked);
+    pull (drag, 10.0f, 0.0f);
+    EXPECT_EQ (drag.starts.size(), 1u);
+    EXPECT_FALSE (drag.isShowingFailure());
+    EXPECT_EQ (drag.faceText(), label);
+    EXPECT_EQ (drag.getTooltip(), normalTip);
+}
+
+TEST (MidiDrag, TheFailureTextsAreInTheInterfaceLanguage)
+{
+    editortest::ScopedLanguage language;
+    editortest::ScopedLanguage::set (true);
+    ScopedTmpDir tmp;
+    BraxelProcessor p;
+    RecordingDrag drag (p);
+
+    const auto blocked = blockExport (tmp);
+    pull (drag, 10.0f, 0.0f);
+    EXPECT_EQ (drag.faceText(), "NOT SAVED");
+    EXPECT_EQ (drag.getTooltip(), "The MIDI file could not be written in the folder " + blocked.getFullPathName());
+    // A rebuilt panel is translated again; the text with its path stays as it is.
+    translateTree (&drag);
+    EXPECT_EQ (drag.getTooltip(), "The MIDI file could not be written in the folder " + blocked.getFullPathName());
+}
+
+TEST (MidiDrag, TheFailureTextIsPaintedInTheAccentColour)
+{
+    ScopedTmpDir tmp;
+    BraxelProcessor p;
+    RecordingDrag drag (p);
+    drag.setSize (100, 34);
+    const auto accentPixels = [&drag]
+    {
+        juce::Image image (juce::Image::ARGB, 100, 34, true);
+        {
+            juce::Graphics g (image);
+            drag.paintLook (g, false);
+        }
+        int n = 0;
+        for (int y = 4; y < 30; ++y)
+            for (int x = 4; x < 96; ++x)
+                n += near (image.getPixelAt (x, y), palette::accent, 24) ? 1 : 0;
+        return n;
+    };
+
+    EXPECT_EQ (accentPixels(), 0);
+    blockExport (tmp);
+    pull (drag, 10.0f, 0.0f);
+    ASSERT_TRUE (drag.isShowingFailure());
+    EXPECT_GT (accentPixels(), 20);
 }
 
 TEST (MidiDrag, WithoutANativeWindowAPullIsSafe)

@@ -367,8 +367,10 @@ TEST (MidiExport, AnUnusableFolderGivesNoFile)
         const auto folder = tmp.path().getChildFile ("braxel-" + juce::String ((juce::uint64) geteuid()));
         folder.createDirectory();
         chmod (folder.getFullPathName().toRawUTF8(), 0777);
-        const auto result = p.exportMidiFile();
+        juce::File tried;
+        const auto result = p.exportMidiFile (&tried);
         EXPECT_FALSE (result.exists());
+        EXPECT_EQ (tried, folder) << "the caller is told where it could not write";
         EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 0);
     }
     {
@@ -393,11 +395,21 @@ TEST (MidiExport, AnUnusableFolderGivesNoFile)
         chmod (folder.getFullPathName().toRawUTF8(), 0500);
         EXPECT_FALSE (p.exportMidiFile().exists());
     }
-    {
-        ScopedTmpDir tmp;
-        setenv ("TMPDIR", "/proc", 1);
-        EXPECT_FALSE (p.exportMidiFile().exists());
-    }
+}
+
+TEST (MidiExport, AnUnusableTmpdirGivesWayToTmp)
+{
+    ScopedTmpDir tmp;
+    setenv ("TMPDIR", "/proc", 1);
+    BraxelProcessor p;
+    juce::File tried;
+    const auto file = p.exportMidiFile (&tried);
+    const auto tmpFolder = TempFolder::openIn (nullptr, "/tmp");
+    ASSERT_TRUE (tmpFolder.isValid()) << "/tmp itself is unusable here: "
+                                      << tmpFolder.attemptedPath().getFullPathName();
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.getParentDirectory(), tmpFolder.path());
+    EXPECT_EQ (tried, tmpFolder.path());
 }
 struct Strike
 {
