@@ -203,8 +203,8 @@ void RingView::requestRepaints()
     // a repaint is only worth its cost when the picture would differ. It is
     // always the whole view: JUCE's anti-aliasing at the edge of a partial
     // repaint can leave a pixel one step off the full picture.
-    if (processor.engine.playing.load() || ! sparks.empty() || ! paintedOnce
-        || makeFrame (takeSnapshot(), processor.engine.position.load()) != painted)
+    if (processor.engine.playing.load() || ! sparks.empty()
+        || record.needsRepaint (makeFrame (takeSnapshot(), processor.engine.position.load())))
     {
         requested.add (getLocalBounds());
         repaint();
@@ -420,6 +420,7 @@ void RingView::paint (juce::Graphics& g)
     ++paintCount;
     const double position = processor.engine.position.load();
     const auto frame = makeFrame (takeSnapshot(), position);
+    record.painted (frame);
     for (size_t i = 0; i < currentStep.size(); ++i)
         currentStep[i] = frame.patterns[i].current;
 
@@ -435,14 +436,6 @@ void RingView::paint (juce::Graphics& g)
     paintCentre (g, frame);
     if (! frame.playing)
         paintStartLine (g);
-
-    // Only a paint of the whole view shows the whole frame; after a partial
-    // one (a window moved over it) the next tick compares with the last whole picture.
-    if (g.getClipBounds().contains (getLocalBounds()))
-    {
-        painted = frame;
-        paintedOnce = true;
-    }
 }
 
 void RingView::paintGlow (juce::Graphics& g, float glod) const
