@@ -407,12 +407,8 @@ RingView::Frame RingView::makeFrame (const ParamSnapshot& snap, double position)
 
 float RingView::labelScale (const juce::String& label)
 {
-    constexpr float usual = 0.9f, narrowest = 0.7f, plateWidth = 138.0f;
-    const float width = juce::GlyphArrangement::getStringWidth (boldFont (30.0f).withHorizontalScale (usual), label);
-    if (width <= plateWidth)
-        return usual;
-    // The width follows the scale, so this is the widest scale that fits.
-    return std::max (narrowest, usual * plateWidth / width);
+    constexpr float usual = 0.9f, plateWidth = 138.0f;
+    return horizontalScaleToFit (boldFont (30.0f).withHorizontalScale (usual), label, plateWidth);
 }
 
 void RingView::paint (juce::Graphics& g)
