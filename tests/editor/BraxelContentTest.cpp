@@ -651,7 +651,7 @@ struct HandClockedContent : public BraxelContent
 // Whatever changes the parameters, the rows, the smith panel, the rings and the
 // header on screen show it after the next look of the refresh, even when JUCE
 // first painted only the parts under the controls that follow their parameters.
-TEST_F (BraxelContentTest, TheScreenFollowsTheDiceAPresetAndTheHost)
+TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
 {
     const auto hostMovesARow = [] (BraxelContent&, BraxelProcessor& p) {
         const auto mat = smithParamId (1, "mat"), steg = smithParamId (1, "steg");
@@ -684,6 +684,16 @@ TEST_F (BraxelContentTest, TheScreenFollowsTheDiceAPresetAndTheHost)
         c.presetBox.setSelectedId ((p.currentPreset.load() + 7) % numFactoryPresets + 1, juce::sendNotificationSync);
     };
 
+    const auto aRestoredState = [] (BraxelContent&, BraxelProcessor& p) {
+        BraxelProcessor other;
+        other.applyPreset ((p.currentPreset.load() + 13 + numFactoryPresets) % numFactoryPresets);
+        const auto steg = smithParamId (2, "steg");
+        setRaw (other, steg.toRawUTF8(), (float) ((int) rawValue (p, steg.toRawUTF8()) % 16 + 1));
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        p.setStateInformation (state.getData(), (int) state.getSize());
+    };
+
     struct Case
     {
         const char* name;
@@ -702,6 +712,7 @@ TEST_F (BraxelContentTest, TheScreenFollowsTheDiceAPresetAndTheHost)
                   allDice (c, p);
           } },
         { "a preset", aPreset },
+        { "a restored state", aRestoredState },
         { "the dice, a preset and the host together",
           [=] (BraxelContent& c, BraxelProcessor& p) {
               allDice (c, p);
