@@ -726,18 +726,18 @@ TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
     HandClockedContent panel (processor);
     panel.setBounds (0, 0, 1180, 800);
     HeadlessScreen screen (panel);
+    // 100 ms: the rows and the smith panel look again.
+    const auto refresh = [&panel] { panel.tick (4); };
     for (const auto& c : cases)
     {
-        panel.tick (4);
+        screen.paintAround (refresh);
         runPendingMessages();
         screen.paintDirtyAreas();
         const auto before = screen.image().createCopy();
 
         c.change (panel, processor);
         runPendingMessages();
-        screen.paintDirtyAreas(); // what JUCE paints before the next refresh: the boxes and knobs that moved
-        panel.tick (4);           // 100 ms: the rows and the smith panel look again
-        screen.paintDirtyAreas();
+        screen.paintAround (refresh); // first what JUCE paints under the boxes and knobs that moved
 
         const auto fresh = screen.freshImage();
         const auto subtitle = juce::Rectangle<int> (92, 10, 218, 24) + panel.smedPanel.getPosition();
@@ -751,6 +751,6 @@ TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
         }
         ASSERT_GT (readoutsChanged, 0) << c.name << ": some read-out must change";
         EXPECT_EQ (differingPixels (screen.image(), fresh, subtitle, 1), 0) << c.name << ": the smith panel's subtitle";
-        EXPECT_EQ (differingPixels (screen.image(), fresh, screen.getLocalBounds(), 1), 0) << c.name << ": anywhere";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name << ": anywhere";
     }
 }

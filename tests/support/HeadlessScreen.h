@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/PixelProbe.h"
 
-#include <memory>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // A window without a display. JUCE hands it the areas that go dirty, as it
 // would a real window, and the test says when they are painted. Its image is
@@ -52,6 +52,17 @@ public:
         peer->handlePaint (g.getInternalContext());
     }
 
+    // One look of a view's refresh as the window sees it: what went dirty
+    // before it (a child that followed its parameter, a tooltip that lifted)
+    // is painted first, then the refresh runs, then what it asked for is painted.
+    template <typename Refresh>
+    void paintAround (Refresh&& refresh)
+    {
+        paintDirtyAreas();
+        refresh();
+        paintDirtyAreas();
+    }
+
     // As a window that something else lay over (a tooltip, a moved window) is told.
     void expose (const juce::RectangleList<int>& areas)
     {
@@ -60,6 +71,9 @@ public:
     }
 
     const juce::Image& image() const { return shown; }
+
+    // Pixels of the screen more than one step off what a full paint would show now.
+    int pixelsOffTheFreshPicture() { return differingPixels (shown, freshImage(), shown.getBounds(), 1); }
 
     // The picture as a full paint of everything would show it now.
     juce::Image freshImage()

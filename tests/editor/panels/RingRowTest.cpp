@@ -367,21 +367,17 @@ TEST_P (RingRowSmith, TheScreenShowsTheReadoutAfterAChangeThatRepaintedOnlyPartO
         RingRow row (p, smith());
         row.setBounds (0, 0, 560, 37);
         HeadlessScreen screen (row);
-        screen.paintDirtyAreas();
-        row.refresh();
-        screen.paintDirtyAreas();
-        const auto readout = row.patternArea.toNearestInt();
+        const auto refresh = [&row] { row.refresh(); };
+        screen.paintAround (refresh);
         const auto before = screen.image().createCopy();
 
         c.change (p, smith(), screen);
         editortest::runPendingMessages();
-        screen.paintDirtyAreas(); // what JUCE paints before the next refresh
-        row.refresh();
-        screen.paintDirtyAreas();
+        screen.paintAround (refresh);
 
-        const auto fresh = screen.freshImage();
-        ASSERT_GT (differingPixels (before, fresh, readout), 0) << c.name << ": the read-out must change";
-        EXPECT_EQ (differingPixels (screen.image(), fresh, screen.getLocalBounds(), 1), 0) << c.name;
+        ASSERT_GT (differingPixels (before, screen.freshImage(), row.patternArea.toNearestInt()), 0)
+            << c.name << ": the read-out must change";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name;
 
         // Standing still, the row asks for nothing more.
         row.refresh();

@@ -1160,21 +1160,17 @@ TEST_F (RingViewFixture, APaintOfPartOfTheViewNeverCountsAsTheWholePicture)
         RingView v (p);
         v.setBounds (0, 0, viewWidth, viewHeight);
         HeadlessScreen screen (v);
-        screen.paintDirtyAreas();
-        v.tick (0.025f);
-        screen.paintDirtyAreas();
+        const auto tick = [&v] { v.tick (0.025f); };
+        screen.paintAround (tick);
         const auto before = screen.image().createCopy();
 
         c.change (p);
         screen.expose (c.exposed);
-        screen.paintDirtyAreas();
-        v.tick (0.025f);
-        screen.paintDirtyAreas();
+        screen.paintAround (tick);
 
-        const auto fresh = screen.freshImage();
-        ASSERT_GT (differingPixels (before, fresh, screen.getLocalBounds()), 0)
+        ASSERT_GT (differingPixels (before, screen.freshImage(), screen.getLocalBounds()), 0)
             << c.name << ": the picture must change";
-        EXPECT_EQ (differingPixels (screen.image(), fresh, screen.getLocalBounds(), 1), 0) << c.name;
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name;
 
         v.tick (0.025f);
         EXPECT_TRUE (v.getRequestedRepaints().isEmpty()) << c.name << ": standing still again";

@@ -337,21 +337,18 @@ TEST_P (SmedEditorSmith, TheScreenShowsTheSubtitleAfterAChangeThatRepaintedOnlyP
         panel.setSmith (smith());
         panel.setSize (574, 262);
         HeadlessScreen screen (panel);
-        screen.paintDirtyAreas();
-        panel.refresh();
-        screen.paintDirtyAreas();
-        const juce::Rectangle<int> subtitle (92, 10, 218, 24);
+        const auto refresh = [&panel] { panel.refresh(); };
+        screen.paintAround (refresh);
         const auto before = screen.image().createCopy();
 
         c.change (p, panel, screen);
         editortest::runPendingMessages();
-        screen.paintDirtyAreas(); // what JUCE paints before the next refresh
-        panel.refresh();
-        screen.paintDirtyAreas();
+        screen.paintAround (refresh);
 
-        const auto fresh = screen.freshImage();
-        ASSERT_GT (differingPixels (before, fresh, subtitle), 0) << c.name << ": the subtitle must change";
-        EXPECT_EQ (differingPixels (screen.image(), fresh, screen.getLocalBounds(), 1), 0) << c.name;
+        const juce::Rectangle<int> subtitle (92, 10, 218, 24);
+        ASSERT_GT (differingPixels (before, screen.freshImage(), subtitle), 0)
+            << c.name << ": the subtitle must change";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name;
 
         panel.refresh();
         EXPECT_TRUE (screen.dirtyAreas().isEmpty()) << c.name << ": standing still again";
