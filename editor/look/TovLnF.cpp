@@ -97,6 +97,40 @@ void TovLnF::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
     label.setFont (getComboBoxFont (box));
 }
 
+void TovLnF::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    const auto font = getLabelFont (label);
+    const auto text = label.getText();
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
+    const auto scale = horizontalScaleToFit (font, text, area.getWidth());
+
+    // Other labels, and box texts that fit, keep JUCE's drawing. JUCE would cut
+    // a box text that needs more narrowing than it allows short with an
+    // ellipsis ("1/8 dott..."); a box shows its whole choice instead, narrowed
+    // as far as it reads, like the ring view's centre label.
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr || label.isBeingEdited()
+        || juce::exactlyEqual (scale, font.getHorizontalScale()))
+    {
+        juce::LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+
+    // Laid out as Graphics::drawText does, less its curtailing: held at the
+    // narrowest scale a text may still run a little past its area, and must
+    // keep its last letters.
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font.withHorizontalScale (scale), text, 0.0f, 0.0f);
+    glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          label.getJustificationType());
+    glyphs.draw (g);
+    g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    g.drawRect (label.getLocalBounds());
+}
+
 void TovLnF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {

@@ -19,6 +19,8 @@ public:
                        int buttonW, int buttonH, juce::ComboBox& box) override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+    // A combo box's text that is too wide is narrowed to fit and never cut short.
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;

@@ -67,14 +67,13 @@ void RingRow::paint (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
+    const auto shown = current();
+    record.painted (shown);
 
-    g.setColour (selected ? palette::control : palette::panel);
+    g.setColour (shown.selected ? palette::control : palette::panel);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 5.0f);
-    g.setColour (selected ? smithColour (index) : palette::panelOutline);
+    g.setColour (shown.selected ? smithColour (index) : palette::panelOutline);
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 5.0f, 1.0f);
-
-    shown = current();
-    paintedOnce = true;
 
     auto readoutArea = patternArea;
     readoutArea.setWidth (juce::jmax (patternArea.getWidth() - 44.0f, 0.0f));
@@ -87,20 +86,21 @@ void RingRow::paint (juce::Graphics& g)
     g.drawText (noteText (shown.note), patternArea, juce::Justification::centredRight, true);
 }
 
-RingRow::Shown RingRow::current() const
+RingRow::Picture RingRow::current() const
 {
     ParamSnapshot snap;
     processor.makeSnapshot (snap);
-    Shown now;
+    Picture now;
     now.pattern = patternText (snap, index);
     now.note = processor.engine.lastNote[static_cast<size_t> (index)].load (std::memory_order_relaxed);
     now.on = snap.smiths[static_cast<size_t> (index)].on;
+    now.selected = selected;
     return now;
 }
 
 void RingRow::refresh()
 {
-    if (! paintedOnce || ! (current() == shown))
+    if (record.needsRepaint (current()))
         repaint();
 }
 

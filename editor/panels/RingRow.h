@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/panels/RefreshRecord.h"
 #include "engine/params/ParamSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,7 +25,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Repaints the row when what it shows has changed since its last paint.
+    // Repaints the whole row when what it would show differs from what the
+    // last refresh asked for, or when a paint since then drew something else.
     void refresh();
 
     // "hits/steps  rate" as the ring plays it, with the global "hammare" applied.
@@ -43,21 +45,24 @@ public:
     juce::Rectangle<float> patternArea;
 
 private:
-    // The changing part of the picture: read-out, last note and on-state.
-    struct Shown
+    // The changing part of the picture: read-out, last note, on-state and selection.
+    struct Picture
     {
         juce::String pattern;
         int32_t note = 0;
         bool on = false;
+        bool selected = false;
 
-        bool operator== (const Shown& other) const { return pattern == other.pattern && note == other.note && on == other.on; }
+        bool operator== (const Picture& other) const
+        {
+            return pattern == other.pattern && note == other.note && on == other.on && selected == other.selected;
+        }
     };
-    Shown current() const;
+    Picture current() const;
 
     BraxelProcessor& processor;
     const int32_t index;
-    Shown shown;
-    bool paintedOnce = false;
+    RefreshRecord<Picture> record;
 
     // Declared after the controls they bind, so they are destroyed first.
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> onAttachment;

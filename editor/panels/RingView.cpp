@@ -203,8 +203,8 @@ void RingView::requestRepaints()
     // a repaint is only worth its cost when the picture would differ. It is
     // always the whole view: JUCE's anti-aliasing at the edge of a partial
     // repaint can leave a pixel one step off the full picture.
-    if (processor.engine.playing.load() || ! sparks.empty() || ! paintedOnce
-        || makeFrame (takeSnapshot(), processor.engine.position.load()) != painted)
+    if (processor.engine.playing.load() || ! sparks.empty()
+        || record.needsRepaint (makeFrame (takeSnapshot(), processor.engine.position.load())))
     {
         requested.add (getLocalBounds());
         repaint();
@@ -407,12 +407,8 @@ RingView::Frame RingView::makeFrame (const ParamSnapshot& snap, double position)
 
 float RingView::labelScale (const juce::String& label)
 {
-    constexpr float usual = 0.9f, narrowest = 0.7f, plateWidth = 138.0f;
-    const float width = juce::GlyphArrangement::getStringWidth (boldFont (30.0f).withHorizontalScale (usual), label);
-    if (width <= plateWidth)
-        return usual;
-    // The width follows the scale, so this is the widest scale that fits.
-    return std::max (narrowest, usual * plateWidth / width);
+    constexpr float usual = 0.9f, plateWidth = 138.0f;
+    return horizontalScaleToFit (boldFont (30.0f).withHorizontalScale (usual), label, plateWidth);
 }
 
 void RingView::paint (juce::Graphics& g)
@@ -420,6 +416,7 @@ void RingView::paint (juce::Graphics& g)
     ++paintCount;
     const double position = processor.engine.position.load();
     const auto frame = makeFrame (takeSnapshot(), position);
+    record.painted (frame);
     for (size_t i = 0; i < currentStep.size(); ++i)
         currentStep[i] = frame.patterns[i].current;
 
@@ -435,14 +432,6 @@ void RingView::paint (juce::Graphics& g)
     paintCentre (g, frame);
     if (! frame.playing)
         paintStartLine (g);
-
-    // Only a paint of the whole view shows the whole frame; after a partial
-    // one (a window moved over it) the next tick compares with the last whole picture.
-    if (g.getClipBounds().contains (getLocalBounds()))
-    {
-        painted = frame;
-        paintedOnce = true;
-    }
 }
 
 void RingView::paintGlow (juce::Graphics& g, float glod) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/panels/RefreshRecord.h"
 #include "editor/panels/Spark.h"
 #include "engine/BraxelProcessor.h"
 #include "engine/params/ParamSnapshot.h"
@@ -56,8 +57,9 @@ public:
     };
 
     // Advances the flashes and sparks by dt seconds and throws sparks for new
-    // strikes; repaints while the transport plays, and otherwise only when
-    // something drawn has changed since the last paint.
+    // strikes; repaints while the transport plays or sparks fly, and otherwise
+    // only when the frame differs from what the last tick asked for, or a paint
+    // since then drew another one.
     void tick (float dt);
 
     // Whether the picture changes on every tick: the transport plays, sparks
@@ -148,8 +150,7 @@ private:
     std::vector<Spark> sparks;
     DragRecord drag;
     float wheelTravel = 0.0f;
-    Frame painted;
-    bool paintedOnce = false;
+    RefreshRecord<Frame> record;
     juce::RectangleList<int> requested;
     int64_t paintCount = 0;
 

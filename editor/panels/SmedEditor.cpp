@@ -109,12 +109,16 @@ void SmedEditor::rollSmith()
     writeChangedValues (state, before, Randomiser::oneSmith (before, smithIndex, drawDiceSeed()));
 }
 
+SmedEditor::Picture SmedEditor::pictureOf (const ParamSnapshot& snap) const
+{
+    const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
+    return { smithIndex, s.mat, s.ham };
+}
+
 void SmedEditor::refresh()
 {
     ParamSnapshot snap;
-    processor.makeSnapshot (snap);
-    const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
-    if (shown != std::array<int32_t, 3> { smithIndex, s.mat, s.ham })
+    if (record.needsRepaint (pictureOf (processor.makeSnapshot (snap))))
         repaint();
 }
 
@@ -134,7 +138,7 @@ void SmedEditor::paint (juce::Graphics& g)
     ParamSnapshot snap;
     processor.makeSnapshot (snap);
     const auto& s = snap.smiths[static_cast<size_t> (smithIndex)];
-    shown = { smithIndex, s.mat, s.ham };
+    record.painted (pictureOf (snap));
 
     g.setColour (smithColour (smithIndex));
     g.setFont (boldFont (17.0f));

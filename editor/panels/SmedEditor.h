@@ -2,6 +2,7 @@
 
 #include "editor/controls/DiceButton.h"
 #include "editor/controls/Knob.h"
+#include "editor/panels/RefreshRecord.h"
 #include "engine/params/ParamSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,7 +30,8 @@ public:
     // Binds every control to smith i (0..3) and shows it; changes no parameter.
     void setSmith (int32_t i);
 
-    // Repaints the panel when its title line would read differently than at its last paint.
+    // Repaints the whole panel when its title line would read differently than
+    // the last refresh asked for, or when a paint since then drew something else.
     void refresh();
 
     // The die: new pattern and sound for the smith shown, keeping its "on" and "lag".
@@ -45,9 +47,12 @@ public:
     DiceButton dice;
 
 private:
+    // What the title line shows: smith, material, hammer.
+    using Picture = std::array<int32_t, 3>;
+    Picture pictureOf (const ParamSnapshot& snap) const;
+
     BraxelProcessor& processor;
-    // What the title line showed at the last paint: smith, material, hammer.
-    std::array<int32_t, 3> shown { -1, -1, -1 };
+    RefreshRecord<Picture> record;
 
     // Declared after the boxes they bind, so they are destroyed first.
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> rateAttachment;

@@ -1,10 +1,13 @@
 #include "support/ExactFloat.h"
 #include "support/EditorTestSupport.h"
+#include "support/HeadlessScreen.h"
+#include "support/PixelProbe.h"
 #include "editor/BraxelContent.h"
 #include "editor/look/Palette.h"
 #include "editor/texts/Texts.h"
 #include "engine/BraxelProcessor.h"
 #include "engine/params/ChoiceLists.h"
+#include "engine/params/ParameterIds.h"
 #include "engine/state/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@ using namespace editortest;
 
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -624,5 +628,129 @@ TEST_F (BraxelContentTest, PaintsTheBackgroundAndTheGestureLegend)
         tick (4);
         juce::Graphics g (image);
         content->paintEntireComponent (g, true);
+    }
+}
+
+//==============================================================================
+namespace
+{
+// A panel whose clock runs only by hand: the real timer would look at the rows
+// whenever the test happens to run pending messages.
+struct HandClockedContent : public BraxelContent
+{
+    using BraxelContent::BraxelContent;
+    void timerCallback() override {}
+    void tick (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            BraxelContent::timerCallback();
+    }
+};
+} // namespace
+
+// Whatever changes the parameters, the rows, the smith panel, the rings and the
+// header on screen show it after the next look of the refresh, even when JUCE
+// first painted only the parts under the controls that follow their parameters.
+TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
+{
+    const auto hostMovesARow = [] (BraxelContent&, BraxelProcessor& p) {
+        const auto mat = smithParamId (1, "mat"), steg = smithParamId (1, "steg");
+        const auto newMat = (float) (((int) rawValue (p, mat.toRawUTF8()) + 2) % 6);
+        const auto newSteg = (float) ((int) rawValue (p, steg.toRawUTF8()) % 16 + 1);
+        std::thread audio ([&] {
+            setRaw (p, mat.toRawUTF8(), newMat);
+            setRaw (p, steg.toRawUTF8(), newSteg);
+        });
+        audio.join();
+    };
+    // A roll may, rarely, leave every read-out as it was; roll again until one changes.
+    const auto readouts = [] (BraxelProcessor& p) {
+        ParamSnapshot snap;
+        p.makeSnapshot (snap);
+        juce::StringArray texts;
+        for (int smith = 0; smith < numSmiths; ++smith)
+            texts.add (RingRow::patternText (snap, smith));
+        return texts;
+    };
+    const auto rollUntilARowChanges = [readouts] (BraxelProcessor& p, DiceButton& dice) {
+        const auto was = readouts (p);
+        for (int i = 0; i < 20 && readouts (p) == was; ++i)
+            dice.onClick();
+    };
+    const auto allDice = [rollUntilARowChanges] (BraxelContent& c, BraxelProcessor& p) {
+        rollUntilARowChanges (p, c.allDice);
+    };
+    const auto aPreset = [] (BraxelContent& c, BraxelProcessor& p) {
+        c.presetBox.setSelectedId ((p.currentPreset.load() + 7) % numFactoryPresets + 1, juce::sendNotificationSync);
+    };
+
+    const auto aRestoredState = [] (BraxelContent&, BraxelProcessor& p) {
+        BraxelProcessor other;
+        other.applyPreset ((p.currentPreset.load() + 13 + numFactoryPresets) % numFactoryPresets);
+        const auto steg = smithParamId (2, "steg");
+        setRaw (other, steg.toRawUTF8(), (float) ((int) rawValue (p, steg.toRawUTF8()) % 16 + 1));
+        juce::MemoryBlock state;
+        other.getStateInformation (state);
+        p.setStateInformation (state.getData(), (int) state.getSize());
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelContent&, BraxelProcessor&)> change;
+    };
+    const Case cases[] {
+        { "the smith's die",
+          [rollUntilARowChanges] (BraxelContent& c, BraxelProcessor& p) {
+              rollUntilARowChanges (p, c.smedPanel.dice);
+          } },
+        { "a host moves a row's material and steps on the audio thread", hostMovesARow },
+        { "the dice ALLT", allDice },
+        { "rapid clicks on ALLT",
+          [allDice] (BraxelContent& c, BraxelProcessor& p) {
+              for (int i = 0; i < 6; ++i)
+                  allDice (c, p);
+          } },
+        { "a preset", aPreset },
+        { "a restored state", aRestoredState },
+        { "the dice, a preset and the host together",
+          [=] (BraxelContent& c, BraxelProcessor& p) {
+              allDice (c, p);
+              aPreset (c, p);
+              hostMovesARow (c, p);
+          } },
+    };
+
+    ScopedLanguage::set (true);
+    content.reset();
+    HandClockedContent panel (processor);
+    panel.setBounds (0, 0, 1180, 800);
+    HeadlessScreen screen (panel);
+    // 100 ms: the rows and the smith panel look again.
+    const auto refresh = [&panel] { panel.tick (4); };
+    for (const auto& c : cases)
+    {
+        screen.paintAround (refresh);
+        runPendingMessages();
+        screen.paintDirtyAreas();
+        const auto before = screen.image().createCopy();
+
+        c.change (panel, processor);
+        runPendingMessages();
+        screen.paintAround (refresh); // first what JUCE paints under the boxes and knobs that moved
+
+        const auto fresh = screen.freshImage();
+        const auto subtitle = juce::Rectangle<int> (92, 10, 218, 24) + panel.smedPanel.getPosition();
+        int readoutsChanged = 0;
+        for (const auto& row : panel.rows)
+        {
+            const auto readout = row->patternArea.toNearestInt() + row->getPosition();
+            readoutsChanged += differingPixels (before, fresh, readout) > 0 ? 1 : 0;
+            EXPECT_EQ (differingPixels (screen.image(), fresh, readout, 1), 0)
+                << c.name << ", " << row->smithButton.getButtonText();
+        }
+        ASSERT_GT (readoutsChanged, 0) << c.name << ": some read-out must change";
+        EXPECT_EQ (differingPixels (screen.image(), fresh, subtitle, 1), 0) << c.name << ": the smith panel's subtitle";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name << ": anywhere";
     }
 }

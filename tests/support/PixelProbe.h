@@ -61,3 +61,15 @@ inline int brightestRed (const juce::Image& image, juce::Rectangle<int> area)
             brightest = juce::jmax (brightest, (int) image.getPixelAt (x, y).getRed());
     return brightest;
 }
+
+// How many pixels of the area differ between two images by more than the tolerance in some channel.
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance = 0)
+{
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! closeTo (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance))
+                ++count;
+    return count;
+}

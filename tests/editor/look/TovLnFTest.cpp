@@ -104,6 +104,73 @@ TEST (TovLnF, ComboTextSitsLeftOfTheArrowAndNeverGoesNegative)
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (6, 1, 0, 0));
 }
 
+// The echo-time box of the main panel is 78 x 26: its label (x 6, 54 wide) has
+// 44 px for text between its borders. A text too wide for them is narrowed,
+// never below 0.7, and shown whole, running a little into the border if it
+// must: it ends where the whole text at that scale ends, in its last letter.
+TEST (TovLnF, ComboTextTooWideIsNarrowedAndNeverCutShort)
+{
+    struct Case
+    {
+        const char* text;
+        float scale;   // the narrowing the text needs, held at 0.7
+        bool endsTall; // its last letter reaches the top of the line
+    };
+    const Case cases[] {
+        { "1/8 dotted", 0.7f, true }, // would need 0.67
+        { "1/4 dotted", 0.7f, true },
+        { "1/8 punkt", 0.0f, false }, // about 0.73: as far as it needs
+        { "1/16T", 1.0f, true },      // fits as it is
+    };
+
+    for (const auto& c : cases)
+    {
+        TovLnF lnf;
+        juce::ComboBox box;
+        box.setLookAndFeel (&lnf);
+        box.setSize (78, 26);
+        box.addItem (c.text, 1);
+        box.setSelectedId (1, juce::dontSendNotification);
+        const auto image = renderComponent (box, palette::background);
+
+        // Ink: text-coloured pixels between the box's rim and its arrow (which starts at x 60).
+        int left = 78, right = -1, top = 26, bottom = -1;
+        const auto isInk = [&] (int x, int y) {
+            return image.getPixelAt (x, y).getRed() > palette::control.getRed() + 60;
+        };
+        for (int y = 2; y < 24; ++y)
+            for (int x = 2; x < 60; ++x)
+                if (isInk (x, y))
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                    top = std::min (top, y);
+                    bottom = std::max (bottom, y);
+                }
+        ASSERT_GE (right, 0) << c.text;
+
+        const auto fullWidth = juce::GlyphArrangement::getStringWidth (lnf.getComboBoxFont (box), c.text);
+        const auto drawnWidth = c.scale > 0.0f ? c.scale * fullWidth : 44.0f;
+        // The ink ends within a glyph's side bearing of where the whole text ends; a last letter
+        // dropped for room ends it a letter short.
+        EXPECT_GE ((float) right, 11.0f + drawnWidth - 3.0f) << c.text << ": cut short";
+        EXPECT_LE ((float) right, 11.0f + drawnWidth + 1.0f) << c.text << ": not narrowed enough";
+        EXPECT_GE (left, 11) << c.text;
+
+        if (c.endsTall)
+        {
+            // An ellipsis would only dot the bottom of the line.
+            int lastTop = 26;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = right - 1; x <= right; ++x)
+                    if (isInk (x, y))
+                        lastTop = std::min (lastTop, y);
+            EXPECT_LE (lastTop, top + 1) << c.text << ": the last letter is missing";
+        }
+        box.setLookAndFeel (nullptr);
+    }
+}
+
 //==============================================================================
 // Knob face: a 104 x 104 area gives size 100 at (2, 2), a 9 px line, arc radius 45.5 about (52, 52),
 // and a body of diameter 69.4 about the same centre.

@@ -1,3 +1,6 @@
+#include "support/EditorTestSupport.h"
+#include "support/HeadlessScreen.h"
+#include "support/PixelProbe.h"
 #include "support/SmithPanelTestSupport.h"
 
 #include "editor/look/Palette.h"
@@ -5,6 +8,8 @@
 #include "engine/params/ChoiceLists.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace smithpanel;
 
@@ -317,6 +322,67 @@ TEST_P (RingRowSmith, EnglishToggleReadsSmith)
     RingRow row (processor, smith());
     EXPECT_EQ (row.smithButton.getButtonText(), tr ("SMED ") + juce::String (smith() + 1));
     EXPECT_EQ (row.smithButton.getButtonText(), "SMITH " + juce::String (smith() + 1));
+}
+
+// --- what reaches the screen -------------------------------------------------------------------------
+
+// A change the row must show, with whatever part of the row it makes JUCE paint before the refresh looks.
+TEST_P (RingRowSmith, TheScreenShowsTheReadoutAfterAChangeThatRepaintedOnlyPartOfTheRow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelProcessor&, int, HeadlessScreen&)> change;
+    };
+    const Case cases[] {
+        { "material and steps from a host's automation, on the audio thread: the box repaints",
+          [] (BraxelProcessor& p, int smith, HeadlessScreen&) {
+              std::thread audio ([&] {
+                  setRaw (p, smithParamId (smith, "mat"), 4.0f);
+                  setRaw (p, smithParamId (smith, "steg"), 11.0f);
+              });
+              audio.join();
+          } },
+        { "material, hammer, steps and rate as a preset sets them: the boxes repaint",
+          [] (BraxelProcessor& p, int smith, HeadlessScreen&) {
+              setRaw (p, smithParamId (smith, "ham"), 2.0f);
+              setRaw (p, smithParamId (smith, "steg"), 13.0f);
+              setRaw (p, smithParamId (smith, "takt"), 3.0f);
+              setRaw (p, smithParamId (smith, "mat"), 1.0f);
+          } },
+        { "steps alone, then a tooltip lifts off a corner of the row",
+          [] (BraxelProcessor& p, int smith, HeadlessScreen& screen) {
+              setRaw (p, smithParamId (smith, "steg"), 11.0f);
+              screen.expose (juce::Rectangle<int> (0, 0, 40, 4));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        BraxelProcessor p;
+        setRaw (p, smithParamId (smith(), "steg"), 7.0f);
+        setRaw (p, smithParamId (smith(), "slag"), 2.0f);
+        setRaw (p, smithParamId (smith(), "takt"), 1.0f);
+        setRaw (p, smithParamId (smith(), "mat"), 0.0f);
+        RingRow row (p, smith());
+        row.setBounds (0, 0, 560, 37);
+        HeadlessScreen screen (row);
+        const auto refresh = [&row] { row.refresh(); };
+        screen.paintAround (refresh);
+        const auto before = screen.image().createCopy();
+
+        c.change (p, smith(), screen);
+        editortest::runPendingMessages();
+        screen.paintAround (refresh);
+
+        ASSERT_GT (differingPixels (before, screen.freshImage(), row.patternArea.toNearestInt()), 0)
+            << c.name << ": the read-out must change";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name;
+
+        // Standing still, the row asks for nothing more.
+        row.refresh();
+        EXPECT_TRUE (screen.dirtyAreas().isEmpty()) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (RingRow, RingRowSmith, ::testing::Range (0, numSmiths));

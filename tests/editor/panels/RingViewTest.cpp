@@ -1,4 +1,6 @@
 #include "support/GestureLog.h"
+#include "support/HeadlessScreen.h"
+#include "support/PixelProbe.h"
 #include "support/TestPlayHead.h"
 #include "editor/look/Palette.h"
 #include "editor/panels/RingView.h"
@@ -1080,6 +1082,7 @@ TEST_F (RingViewFixture, WhatChangesDecidesWhatIsRepainted)
         RingView v (p);
         v.setBounds (0, 0, viewWidth, viewHeight);
         p.engine.position.store (1.1);
+        v.tick (0.025f);
         paintToImage (v);
         v.tick (0.025f);
         ASSERT_TRUE (v.getRequestedRepaints().isEmpty()) << c.name;
@@ -1102,6 +1105,7 @@ TEST_F (RingViewFixture, ThePlayheadOfASmithThatIsOffIsNoReasonToRepaint)
     for (int s = 0; s < 4; ++s)
         setSmith (processor, s, "on", 0.0f);
     processor.engine.position.store (1.1);
+    view.tick (0.025f);
     paintToImage (view);
     processor.engine.position.store (1.6);
     view.tick (0.025f);
@@ -1125,5 +1129,50 @@ TEST_F (RingViewFixture, RepaintsAskedForLeaveExactlyTheFullPicture)
         const auto areas = view.getRequestedRepaints();
         shown = paintClipped (view, shown, areas);
         EXPECT_TRUE (samePixels (shown, paintToImage (view))) << "at " << position;
+    }
+}
+
+TEST_F (RingViewFixture, APaintOfPartOfTheViewNeverCountsAsTheWholePicture)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelProcessor&)> change;
+        juce::RectangleList<int> exposed; // what another window lays bare before the next tick
+    };
+    juce::RectangleList<int> twoCorners;
+    twoCorners.add ({ 0, 0, 30, 20 });
+    twoCorners.add ({ viewWidth - 30, viewHeight - 20, 30, 20 });
+    const Case cases[] {
+        { "the root changes, then a window moves off two corners: a clip whose bounds are the whole view",
+          [] (BraxelProcessor& p) { setParam (p, "grund", 7.0f); }, twoCorners },
+        { "a ring's hits change, then a tooltip lifts off its top",
+          [] (BraxelProcessor& p) { setSmith (p, 0, "slag", 7.0f); }, juce::RectangleList<int> ({ 150, 0, 100, 16 }) },
+        { "a gesture note is held, then the pointer leaves a corner",
+          [] (BraxelProcessor& p) { p.engine.gestureNote.store (26); }, juce::RectangleList<int> ({ 0, 0, 8, 8 }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        BraxelProcessor p;
+        plainForge (p);
+        p.engine.position.store (1.1);
+        RingView v (p);
+        v.setBounds (0, 0, viewWidth, viewHeight);
+        HeadlessScreen screen (v);
+        const auto tick = [&v] { v.tick (0.025f); };
+        screen.paintAround (tick);
+        const auto before = screen.image().createCopy();
+
+        c.change (p);
+        screen.expose (c.exposed);
+        screen.paintAround (tick);
+
+        ASSERT_GT (differingPixels (before, screen.freshImage(), screen.getLocalBounds()), 0)
+            << c.name << ": the picture must change";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name;
+
+        v.tick (0.025f);
+        EXPECT_TRUE (v.getRequestedRepaints().isEmpty()) << c.name << ": standing still again";
     }
 }

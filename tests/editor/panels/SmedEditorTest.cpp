@@ -1,3 +1,6 @@
+#include "support/EditorTestSupport.h"
+#include "support/HeadlessScreen.h"
+#include "support/PixelProbe.h"
 #include "support/SmithPanelTestSupport.h"
 
 #include "editor/look/Palette.h"
@@ -6,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <thread>
 
 using namespace smithpanel;
 
@@ -282,6 +287,71 @@ TEST_P (SmedEditorSmith, PaintsTheTitleInTheSmithsColour)
     {
         panel.setSize (size.x, size.y);
         EXPECT_TRUE (render (panel, true).isValid());
+    }
+}
+
+// A change of the smith's material or hammer must reach the subtitle on screen, whatever part of the
+// panel JUCE painted before the refresh looked (as filed, in English).
+TEST_P (SmedEditorSmith, TheScreenShowsTheSubtitleAfterAChangeThatRepaintedOnlyPartOfThePanel)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (BraxelProcessor&, SmedEditor&, HeadlessScreen&)> change;
+    };
+    const Case cases[] {
+        { "the die: the knobs repaint",
+          [] (BraxelProcessor& p, SmedEditor& panel, HeadlessScreen&) {
+              const auto mat = smithParamId (panel.smithIndex, "mat"), ham = smithParamId (panel.smithIndex, "ham");
+              const auto wasMat = raw (p, mat), wasHam = raw (p, ham);
+              const auto unchanged = [&] {
+                  return juce::exactlyEqual (raw (p, mat), wasMat) && juce::exactlyEqual (raw (p, ham), wasHam);
+              };
+              for (int i = 0; i < 50 && unchanged(); ++i)
+                  click (panel.dice);
+          } },
+        { "a host's automation of material, hammer and steps, on the audio thread: the steps knob repaints",
+          [] (BraxelProcessor& p, SmedEditor& panel, HeadlessScreen&) {
+              std::thread audio ([&] {
+                  setRaw (p, smithParamId (panel.smithIndex, "mat"), 4.0f);
+                  setRaw (p, smithParamId (panel.smithIndex, "ham"), 2.0f);
+                  setRaw (p, smithParamId (panel.smithIndex, "steg"), 11.0f);
+              });
+              audio.join();
+          } },
+        { "the material alone, then a tooltip lifts off the rate box",
+          [] (BraxelProcessor& p, SmedEditor& panel, HeadlessScreen& screen) {
+              setRaw (p, smithParamId (panel.smithIndex, "mat"), 5.0f);
+              screen.expose (panel.rateBox.getBounds().removeFromBottom (6));
+          } },
+    };
+
+    ScopedEnglish english;
+    for (const auto& c : cases)
+    {
+        BraxelProcessor p;
+        setRaw (p, smithParamId (smith(), "mat"), 1.0f);
+        setRaw (p, smithParamId (smith(), "ham"), 3.0f);
+        setRaw (p, smithParamId (smith(), "steg"), 7.0f);
+        SmedEditor panel (p);
+        panel.setSmith (smith());
+        panel.setSize (574, 262);
+        HeadlessScreen screen (panel);
+        const auto refresh = [&panel] { panel.refresh(); };
+        screen.paintAround (refresh);
+        const auto before = screen.image().createCopy();
+
+        c.change (p, panel, screen);
+        editortest::runPendingMessages();
+        screen.paintAround (refresh);
+
+        const juce::Rectangle<int> subtitle (92, 10, 218, 24);
+        ASSERT_GT (differingPixels (before, screen.freshImage(), subtitle), 0)
+            << c.name << ": the subtitle must change";
+        EXPECT_EQ (screen.pixelsOffTheFreshPicture(), 0) << c.name;
+
+        panel.refresh();
+        EXPECT_TRUE (screen.dirtyAreas().isEmpty()) << c.name << ": standing still again";
     }
 }
 
