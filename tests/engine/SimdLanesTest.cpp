@@ -62,9 +62,7 @@ void gliding (ParamSnapshot& s)
         smith.glid = 1.0f;
 }
 
-void freshSnapshot (ParamSnapshot&)
-{
-}
+void freshSnapshot (ParamSnapshot&) {}
 
 struct RenderCase
 {
@@ -114,21 +112,20 @@ void PrintTo (const RenderCase& c, std::ostream* out)
 }
 
 class SimdLanesRender : public testing::TestWithParam<RenderCase>
-{
-};
+{};
 
-INSTANTIATE_TEST_SUITE_P (
-    Engine, SimdLanesRender,
-    testing::Values (RenderCase { "freshSnapshot", freshSnapshot, 48000.0, 128.0, 3.0, 0x44bc10fcu },
-                     RenderCase { "worstCase", worstCase, 44100.0, 400.0, 3.0, 0x28e84417u },
-                     RenderCase { "quenched", quenched, 96000.0, 400.0, 1.5, 0x5fafe546u },
-                     RenderCase { "gliding", gliding, 192000.0, 400.0, 1.0, 0xbf3814a0u }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Engine, SimdLanesRender,
+                          testing::Values (RenderCase { "freshSnapshot", freshSnapshot, 48000.0, 128.0, 3.0,
+                                                        0x44bc10fcu },
+                                           RenderCase { "worstCase", worstCase, 44100.0, 400.0, 3.0, 0x28e84417u },
+                                           RenderCase { "quenched", quenched, 96000.0, 400.0, 1.5, 0x5fafe546u },
+                                           RenderCase { "gliding", gliding, 192000.0, 400.0, 1.0, 0xbf3814a0u }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // The AVX2 build of the vector kernels and the baseline build render the
-// engine to the same bits, and those bits are the ones it has always given:
-// a change to one build's arithmetic fails the first check, a change to both
-// alike the second.
+// engine to the same bits, and those bits are the ones it has always given: a
+// change to one build's arithmetic shows as a difference between the two, a
+// change to both alike as a checksum that moved.
 TEST_P (SimdLanesRender, EveryBuildOfTheKernelsGivesTheSameBits)
 {
     const auto& c = GetParam();
@@ -144,8 +141,10 @@ TEST_P (SimdLanesRender, EveryBuildOfTheKernelsGivesTheSameBits)
     ASSERT_EQ (avx2.left.size(), baseline.left.size());
     for (size_t i = 0; i < baseline.left.size(); ++i)
     {
-        ASSERT_EQ (std::bit_cast<uint32_t> (avx2.left[i]), std::bit_cast<uint32_t> (baseline.left[i])) << "sample " << i;
-        ASSERT_EQ (std::bit_cast<uint32_t> (avx2.right[i]), std::bit_cast<uint32_t> (baseline.right[i])) << "sample " << i;
+        ASSERT_EQ (std::bit_cast<uint32_t> (avx2.left[i]), std::bit_cast<uint32_t> (baseline.left[i]))
+            << "sample " << i;
+        ASSERT_EQ (std::bit_cast<uint32_t> (avx2.right[i]), std::bit_cast<uint32_t> (baseline.right[i]))
+            << "sample " << i;
     }
     EXPECT_EQ (avx2.checksum, c.checksum) << std::hex << "AVX2 build gives " << avx2.checksum;
 }

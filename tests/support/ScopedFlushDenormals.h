@@ -7,7 +7,11 @@
 class ScopedFlushDenormals
 {
 public:
-    ScopedFlushDenormals() : saved (_mm_getcsr()) { _mm_setcsr (saved | flushBits); }
+    ScopedFlushDenormals()
+        : saved (_mm_getcsr())
+    {
+        _mm_setcsr (saved | flushBits);
+    }
     ~ScopedFlushDenormals() { _mm_setcsr (saved); }
     ScopedFlushDenormals (const ScopedFlushDenormals&) = delete;
     ScopedFlushDenormals& operator= (const ScopedFlushDenormals&) = delete;
