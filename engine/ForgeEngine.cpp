@@ -199,12 +199,11 @@ void ForgeEngine::renderSamples (const ParamSnapshot& snap, const BlockSetup& bl
 {
     // The voice mix is collected for the bus, which then runs over it stage by
     // stage; the run is finished before it could overflow with a sample's strikes.
-    const int strikesPerSample = numSmiths + maxPending;
     int runStart = 0;
     int nextEvent = 0;
     for (int i = 0; i < numSamples; ++i)
     {
-        if (! effects.canCollect (strikesPerSample))
+        if (! effects.canCollect (maxStrikesPerSample))
         {
             finishRun (snap, block, left + runStart, right + runStart);
             runStart = i;
@@ -339,6 +338,7 @@ void ForgeEngine::playKey (int32_t note, float velocity, const ParamSnapshot& sn
     keyVoice = (keyVoice + 1) % numKeyVoices;
     voice.smith = smith;
     voice.stamp = ++voiceSerial;
+    // A keyboard note rings its voice alone: it calls no bus hook (see maxStrikesPerSample).
     voice.noteOn (params, false);
 }
 

@@ -26,6 +26,13 @@ public:
     static constexpr int numKeyVoices = 8;
     static constexpr int maxPending = 128;
     static constexpr int maxHeldChord = 8;
+    // The most strikes one sample can bring: one sequencer hit per smith and
+    // every pending record falling due at once. It bounds the bus hooks a
+    // sample queues only while released strikes never queue again, playKey
+    // never calls the hooks and a strike calls each hook at most once; the bus
+    // stops a debug build that finds a queue full.
+    static constexpr int maxStrikesPerSample = numSmiths + maxPending;
+    static_assert (maxStrikesPerSample <= BusEffects::maxQueued, "one sample's strike hooks must fit the bus's queues");
 
     ForgeEngine();
 

@@ -5,6 +5,7 @@
 #include "engine/fx/QuietFloor.h"
 
 #include <algorithm>
+#include <cassert>
 
 void BusEffects::prepare (double newSampleRate)
 {
@@ -27,28 +28,36 @@ void BusEffects::reset() noexcept
     sparkSpawns.count = 0;
 }
 
+template <typename Event>
+void BusEffects::enqueue (Queue<Event>& queue, const Event& event) noexcept
+{
+    assert (queue.count < maxQueued && "a strike hook found its queue full and was dropped");
+    if (queue.count < maxQueued)
+        queue.events[(size_t) queue.count++] = event;
+}
+
 void BusEffects::retuneSympathy (int smith, float f0, float klang) noexcept
 {
     if (runLength == 0)
         sympathy.retune (smith, f0, klang, (float) sampleRate);
-    else if (retunes.count < maxQueued)
-        retunes.events[(size_t) retunes.count++] = { runLength, smith, f0, klang };
+    else
+        enqueue (retunes, { runLength, smith, f0, klang });
 }
 
 void BusEffects::triggerSub (float f0, float velocity, float klang) noexcept
 {
     if (runLength == 0)
         sub.trigger (f0, velocity, klang, (float) sampleRate);
-    else if (subTriggers.count < maxQueued)
-        subTriggers.events[(size_t) subTriggers.count++] = { runLength, f0, velocity, klang };
+    else
+        enqueue (subTriggers, { runLength, f0, velocity, klang });
 }
 
 void BusEffects::spawnSparks (float amount, float pan) noexcept
 {
     if (runLength == 0)
         sparks.spawn (amount, pan, (float) sampleRate);
-    else if (sparkSpawns.count < maxQueued)
-        sparkSpawns.events[(size_t) sparkSpawns.count++] = { runLength, amount, pan };
+    else
+        enqueue (sparkSpawns, { runLength, amount, pan });
 }
 
 template <typename Event, typename Apply, typename Run>
@@ -106,17 +115,6 @@ void BusEffects::processRun (const ParamSnapshot& snap, double bpm) noexcept
     room.process (runLeft.data(), runRight.data(), n, snap.rum);
 
     runLength = 0;
-}
-
-void BusEffects::process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept
-{
-    // A run left open is finished first; what it put out is not asked for here.
-    if (runLength > 0)
-        processRun (snap, bpm);
-    collect (left, right, glowLevel);
-    processRun (snap, bpm);
-    left = runLeft[0];
-    right = runRight[0];
 }
 
 bool BusEffects::isSilent (const ParamSnapshot& snap) const noexcept

@@ -33,8 +33,9 @@ public:
     void reset() noexcept;
 
     // Strike-time hooks. While a run is being collected they take effect just
-    // before the sample collected next, otherwise at once. A hook whose queue
-    // is full is dropped: a caller that asks canCollect first never meets one.
+    // before the sample collected next, otherwise at once. A caller that asks
+    // canCollect first never finds a queue full; a hook that does is dropped,
+    // and a debug build stops there, since a strike would lose its ringing.
     void retuneSympathy (int smith, float f0, float klang) noexcept;
     void triggerSub (float f0, float velocity, float klang) noexcept;
     void spawnSparks (float amount, float pan) noexcept;
@@ -61,11 +62,8 @@ public:
     // (runLeft and runRight), and starts a new run.
     void processRun (const ParamSnapshot& snap, double bpm) noexcept;
 
-    // One sample through every stage, in place.
-    void process (float& left, float& right, const ParamSnapshot& snap, double bpm, float glowLevel) noexcept;
-
     // Every stage would pass a +0 input on as +0 and change nothing but its
-    // positions: `skipSilence` then stands for that many `process` calls.
+    // positions: `skipSilence` then stands for running that many samples.
     bool isSilent (const ParamSnapshot& snap) const noexcept;
     void skipSilence (const ParamSnapshot& snap, int numSamples) noexcept;
 
@@ -101,6 +99,9 @@ private:
         std::array<Event, maxQueued> events {};
         int count = 0;
     };
+
+    template <typename Event>
+    static void enqueue (Queue<Event>& queue, const Event& event) noexcept;
 
     template <typename Event, typename Apply, typename Run>
     static void runBetween (Queue<Event>& queue, int numSamples, Apply&& apply, Run&& run) noexcept;

@@ -7,11 +7,6 @@
 #include <cmath>
 #include <cstdint>
 
-void glowSaturate (float& left, float& right, float g) noexcept
-{
-    glowSaturate (&left, &right, &g, 1);
-}
-
 void glowSaturate (float* left, float* right, const float* glow, int numSamples) noexcept
 {
     // The normalising tanh depends on the level alone, which the smoothing

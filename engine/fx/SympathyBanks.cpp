@@ -2,11 +2,10 @@
 
 #include "engine/DspConstants.h"
 #include "engine/fx/QuietFloor.h"
+#include "engine/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 void SympathyBanks::reset() noexcept
 {
@@ -32,37 +31,37 @@ void SympathyBanks::retune (int smith, float f0, float klang, float sampleRate) 
 
 namespace
 {
-using Values = SympathyBanks::Values;
+using simd::Vec;
 
-// Eight resonators side by side: one AVX register, two SSE ones. Each lane
-// does exactly its own resonator's arithmetic.
-using Lanes = float __attribute__ ((vector_size (32)));
-using LaneBits = uint32_t __attribute__ ((vector_size (32)));
-constexpr size_t lanes = sizeof (Lanes) / sizeof (float);
-constexpr size_t numVectors = (size_t) SympathyBanks::numResonators / lanes;
-static_assert (numVectors * lanes == (size_t) SympathyBanks::numResonators);
+// Sixteen resonators as two sets of eight side by side. Each lane does
+// exactly its own resonator's arithmetic.
+constexpr size_t numVectors = (size_t) SympathyBanks::numResonators / simd::width;
+static_assert (numVectors * simd::width == (size_t) SympathyBanks::numResonators);
 
 struct Vectors
 {
-    std::array<Lanes, numVectors> v;
+    std::array<Vec, numVectors> v;
 
-    static Vectors from (const Values& values) noexcept
+    [[gnu::always_inline]] static Vectors from (const SympathyBanks::Values& values) noexcept
     {
         Vectors out;
-        std::memcpy (out.v.data(), values.data(), sizeof (Values));
+        for (size_t k = 0; k < numVectors; ++k)
+            out.v[k] = simd::load (values.data() + k * simd::width);
         return out;
     }
 
-    void to (Values& values) const noexcept { std::memcpy (values.data(), v.data(), sizeof (Values)); }
+    [[gnu::always_inline]] void to (SympathyBanks::Values& values) const noexcept
+    {
+        for (size_t k = 0; k < numVectors; ++k)
+            simd::store (values.data() + k * simd::width, v[k]);
+    }
 };
 
 // `settle` in every lane: a state under the quiet floor becomes +0.
-[[gnu::always_inline]] inline void settleLanes (Lanes& x) noexcept
+[[gnu::always_inline]] inline void settleLanes (Vec& x) noexcept
 {
-    const auto bits = (LaneBits) x;
-    const auto magnitude = (Lanes) (bits & 0x7FFFFFFFu);
-    const auto quiet = (LaneBits) (magnitude < quietFloor);
-    x = (Lanes) (bits & ~quiet);
+    const auto quiet = (simd::Bits) (simd::magnitudeOf (x) < quietFloor);
+    x = (Vec) ((simd::Bits) x & ~quiet);
 }
 
 // A tuning holds for a whole run between retunes.
@@ -70,18 +69,18 @@ struct Tuning
 {
     Vectors rotCos, rotSin, gain;
 
-    static Tuning of (const SympathyBanks& banks) noexcept
+    [[gnu::always_inline]] static Tuning of (const SympathyBanks& banks) noexcept
     {
         return { Vectors::from (banks.rotCos), Vectors::from (banks.rotSin), Vectors::from (banks.gain) };
     }
 };
 
-bool allZero (const Vectors& re, const Vectors& im) noexcept
+[[gnu::always_inline]] inline bool allZero (const Vectors& re, const Vectors& im) noexcept
 {
-    LaneBits any {};
+    simd::Bits any {};
     for (size_t k = 0; k < numVectors; ++k)
-        any |= ((LaneBits) re.v[k] | (LaneBits) im.v[k]) & 0x7FFFFFFFu;
-    for (size_t lane = 0; lane < lanes; ++lane)
+        any |= simd::magnitudeBits (re.v[k]) | simd::magnitudeBits (im.v[k]);
+    for (size_t lane = 0; lane < simd::width; ++lane)
         if (any[lane] != 0u)
             return false;
     return true;
@@ -94,50 +93,26 @@ bool allZero (const Vectors& re, const Vectors& im) noexcept
     float sum = 0.0f;
     for (size_t k = 0; k < numVectors; ++k)
     {
-        Lanes newRe = t.rotCos.v[k] * re.v[k] - t.rotSin.v[k] * im.v[k] + in * t.gain.v[k];
-        Lanes newIm = t.rotCos.v[k] * im.v[k] + t.rotSin.v[k] * re.v[k];
+        Vec newRe = t.rotCos.v[k] * re.v[k] - t.rotSin.v[k] * im.v[k] + in * t.gain.v[k];
+        Vec newIm = t.rotCos.v[k] * im.v[k] + t.rotSin.v[k] * re.v[k];
         settleLanes (newRe);
         settleLanes (newIm);
         re.v[k] = newRe;
         im.v[k] = newIm;
-        for (size_t lane = 0; lane < lanes; ++lane)
+        for (size_t lane = 0; lane < simd::width; ++lane)
             sum += im.v[k][lane];
     }
     return sum;
 }
-} // namespace
 
-bool SympathyBanks::isQuiet() const noexcept
-{
-    return allZero (Vectors::from (re), Vectors::from (im));
-}
-
-// Both built for AVX2 as well and chosen by the CPU at load time. Neither build
-// contracts into FMA (-ffp-contract=off, and the AVX2 target does not enable
-// it), so both give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__)
-#define BRAXEL_SYMPATHY_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
-#define BRAXEL_SYMPATHY_CLONES
-#endif
-
-BRAXEL_SYMPATHY_CLONES float SympathyBanks::process (float in) noexcept
-{
-    auto r = Vectors::from (re);
-    auto i = Vectors::from (im);
-    const float sum = step (Tuning::of (*this), r, i, in);
-    r.to (re);
-    i.to (im);
-    return sum;
-}
-
-BRAXEL_SYMPATHY_CLONES void SympathyBanks::process (float* left, float* right, int numSamples, float level) noexcept
+[[gnu::always_inline]] inline void processRun (SympathyBanks& banks, float* left, float* right, int numSamples,
+                                               float level) noexcept
 {
     // The states in registers for the run: as members they could alias the
     // output, and every sample would store them and load them back.
-    const auto tuning = Tuning::of (*this);
-    auto r = Vectors::from (re);
-    auto i = Vectors::from (im);
+    const auto tuning = Tuning::of (banks);
+    auto r = Vectors::from (banks.re);
+    auto i = Vectors::from (banks.im);
     for (int n = 0; n < numSamples; ++n)
     {
         // Resting banks fed with +0 would stay at rest and add +0.
@@ -147,6 +122,17 @@ BRAXEL_SYMPATHY_CLONES void SympathyBanks::process (float* left, float* right, i
         left[n] += sum * 0.8f;
         right[n] += sum * 0.8f;
     }
-    r.to (re);
-    i.to (im);
+    r.to (banks.re);
+    i.to (banks.im);
+}
+} // namespace
+
+bool SympathyBanks::isQuiet() const noexcept
+{
+    return allZero (Vectors::from (re), Vectors::from (im));
+}
+
+void SympathyBanks::process (float* left, float* right, int numSamples, float level) noexcept
+{
+    simd::run<processRun> (*this, left, right, numSamples, level);
 }

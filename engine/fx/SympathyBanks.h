@@ -21,12 +21,9 @@ public:
     // clicking.
     void retune (int smith, float f0, float klang, float sampleRate) noexcept;
 
-    // Advances every resonator by one sample and returns the sum of their
-    // outputs, added one by one from smith 0's first partial to smith 3's last.
-    float process (float in) noexcept;
-
     // A run of the bus, in place: each sample's mix of both sides, at `level`,
-    // rings the banks, and their sum is added back to both sides.
+    // rings the banks, and the sum of their outputs (added one by one from
+    // smith 0's first partial to smith 3's last) is added back to both sides.
     void process (float* left, float* right, int numSamples, float level) noexcept;
 
     // Every state is zero: with a zero input the banks stay so and add +0.

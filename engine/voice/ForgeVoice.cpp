@@ -287,12 +287,13 @@ float ForgeVoice::exciterSample() noexcept
     return value;
 }
 
-void ForgeVoice::flushSubnormalState() noexcept
+void ForgeVoice::clearModesAndFlushNoise() noexcept
 {
-    // The engine flushes denormals on the audio thread; a voice rendered
-    // without that guard must not keep them either. The modes are cleared
-    // whole: a stopped voice's lane is still advanced while its neighbours
-    // ring, and from zero it stays zero. Its next note rebuilds them anyway.
+    // The modes are cleared whole: a stopped voice's lane is still advanced
+    // while its neighbours ring, and from zero it stays zero. Its next note
+    // rebuilds them anyway. The engine flushes denormals on the audio thread;
+    // a voice rendered without that guard must not keep them in its noise
+    // states either.
     modes->clearLane (lane);
     flushSubnormal (hissNoise);
     flushSubnormal (sparkNoise);
@@ -422,7 +423,7 @@ void ForgeVoice::addHiss (ModeSums& sums) noexcept
         {
             sounding = false;
             loudness = 0.0f;
-            flushSubnormalState();
+            clearModesAndFlushNoise();
         }
     }
     else

@@ -24,6 +24,11 @@ class ForgeVoice
 public:
     static constexpr int maxModes = (int) ModeLanes::maxModes;
 
+    ForgeVoice() = default;
+    // A copy would point at the original's lane and advance its modes as its
+    // own: a voice stays where it was bound.
+    ForgeVoice (const ForgeVoice&) = delete;
+
     // Gives the voice its lane. Bound once; reset keeps the binding.
     void bindModes (ModeLanes& lanes, size_t laneIndex) noexcept;
     void reset() noexcept;
@@ -64,6 +69,9 @@ public:
     float hissNoise = 0.0f;
 
 private:
+    // Only reset assigns, and puts the binding back.
+    ForgeVoice& operator= (const ForgeVoice&) = default;
+
     // The material's shared partial list; a material above 4 uses "KEDJA".
     static std::span<const Partial> computePartials (int32_t material) noexcept;
 
@@ -85,7 +93,7 @@ private:
     void addMode (float partialRatio, float amplitude, float decayScale, float panOffset) noexcept;
     void retune (float fundamental) noexcept;
     void countDownDuration() noexcept;
-    void flushSubnormalState() noexcept;
+    void clearModesAndFlushNoise() noexcept;
     float nextUnit() noexcept;
     float nextBipolar() noexcept;
 

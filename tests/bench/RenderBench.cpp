@@ -19,6 +19,7 @@
 
 #include "support/TestPlayHead.h"
 #include "engine/BraxelProcessor.h"
+#include "engine/SimdLanes.h"
 #include "engine/params/ChoiceLists.h"
 #include "engine/params/ParameterIds.h"
 
@@ -402,8 +403,10 @@ int main (int argc, char** argv)
 
     const double clockHz = measureClockHz();
     std::printf ("block %d samples, %.1f s measured after %.1f s warm-up; idle and smiths-off timed after %.0f s of "
-                 "exact zeros; us = median per block; core clock %.2f GHz; %.2f us of clock read taken off each block\n",
-                 blockSize, measuredSeconds, warmUpSeconds, silenceSeconds, clockHz * 1e-9, clockRead * 1e6);
+                 "exact zeros; us = median per block; core clock %.2f GHz; %.2f us of clock read taken off each block; "
+                 "%s build of the vector kernels\n",
+                 blockSize, measuredSeconds, warmUpSeconds, silenceSeconds, clockHz * 1e-9, clockRead * 1e6,
+                 simd::activePath() == simd::Path::avx2 ? "AVX2" : "baseline");
     std::printf ("targets: idle/busy <= 1%%, off/busy <= 5%%, worst case RTF <= 0.10 @48k, <= 0.40 @192k, "
                  "worst block @48k <= 25%%, no allocation\n");
     std::printf ("%-20s %7s %7s %7s %8s %8s %7s %8s %7s %6s %6s %7s %6s %9s\n", "scenario", "rate", "RTF", "worst",

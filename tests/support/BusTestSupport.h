@@ -19,6 +19,19 @@ inline ParamSnapshot dryBus()
     return snap;
 }
 
+// One sample through every stage, in place: a run of one. A run left open is
+// finished first; what it put out is not asked for here.
+inline void processSample (BusEffects& fx, float& left, float& right, const ParamSnapshot& snap, double bpm,
+                           float glowLevel)
+{
+    if (fx.collected() > 0)
+        fx.processRun (snap, bpm);
+    fx.collect (left, right, glowLevel);
+    fx.processRun (snap, bpm);
+    left = fx.runLeft[0];
+    right = fx.runRight[0];
+}
+
 struct StereoSignal
 {
     std::vector<float> left, right;
@@ -31,7 +44,7 @@ inline StereoSignal runBus (BusEffects& fx, const ParamSnapshot& snap, const std
 {
     StereoSignal out { left, right != nullptr ? *right : left };
     for (size_t i = 0; i < left.size(); ++i)
-        fx.process (out.left[i], out.right[i], snap, bpm, glow);
+        processSample (fx, out.left[i], out.right[i], snap, bpm, glow);
     return out;
 }
 

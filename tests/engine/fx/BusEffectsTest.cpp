@@ -1,13 +1,15 @@
 #include "support/AllocationCounter.h"
 #include "support/BusTestSupport.h"
 #include "support/ExactFloat.h"
+#include "support/ScopedFlushDenormals.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <gtest/gtest.h>
-#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace
 {
@@ -106,7 +108,7 @@ bool anySubnormal (const Range& values)
 // to exact digital zero after the input stops; nothing lingers as a subnormal.
 TEST (BusEffects, DecaysToExactZeroAfterInputStops)
 {
-    juce::ScopedNoDenormals noDenormals;
+    ScopedFlushDenormals noDenormals;
     BusEffects fx;
     fx.prepare (rate);
     strikeEverything (fx);
@@ -116,7 +118,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
 
     auto loud = noise (24000, 3);
     for (size_t i = 0; i < loud.size(); ++i)
-        fx.process (loud[i], loud[i], snap, bpm, glow);
+        processSample (fx, loud[i], loud[i], snap, bpm, glow);
 
     // Three silent seconds in a row: the echo lines keep what they have already
     // played for up to two seconds before the write position clears it.
@@ -128,7 +130,7 @@ TEST (BusEffects, DecaysToExactZeroAfterInputStops)
         for (int i = 0; i < (int) rate; ++i)
         {
             float l = 0.0f, r = 0.0f;
-            fx.process (l, r, snap, bpm, glow);
+            processSample (fx, l, r, snap, bpm, glow);
             silent = silent && isZero (l) && isZero (r);
         }
         silentSeconds = silent ? silentSeconds + 1 : 0;
@@ -178,7 +180,7 @@ TEST (BusEffects, ProcessAndStrikeHooksDoNotAllocate)
         for (int i = 0; i < 512; ++i)
         {
             float l = 0.1f, r = -0.1f;
-            fx.process (l, r, snap, 128.0, 1.0f);
+            processSample (fx, l, r, snap, 128.0, 1.0f);
         }
     }
     fx.reset();
@@ -238,7 +240,7 @@ TEST_P (BusEffectsRuns, GiveWhatSampleBySampleGives)
         for (; next < strikes.size() && strikes[next].sample == i; ++next)
             applyStrike (single, strikes[next]);
         float l = input[i], r = -0.5f * input[i];
-        single.process (l, r, snap, bpm, glowAt (i));
+        processSample (single, l, r, snap, bpm, glowAt (i));
         expectedLeft[i] = l;
         expectedRight[i] = r;
     }
@@ -303,6 +305,32 @@ TEST (BusEffects, RunRefusesWhatItCannotHold)
     fx.processRun (fullBus(), 120.0);
     EXPECT_EQ (fx.collected(), 0);
     EXPECT_TRUE (fx.canCollect (BusEffects::maxQueued));
+}
+
+// Only a caller that broke the bound canCollect keeps can find a hook's queue
+// full: the hook is then dropped, and with it a strike's ringing, so a debug
+// build must stop there rather than let it pass unheard.
+TEST (BusEffects, HookThatFindsItsQueueFullStopsADebugBuild)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    const std::pair<const char*, void (*) (BusEffects&)> hooks[] {
+        { "retuneSympathy", [] (BusEffects& fx) { fx.retuneSympathy (1, 220.0f, 0.5f); } },
+        { "triggerSub", [] (BusEffects& fx) { fx.triggerSub (110.0f, 0.8f, 0.5f); } },
+        { "spawnSparks", [] (BusEffects& fx) { fx.spawnSparks (1.0f, 0.0f); } },
+    };
+    for (const auto& [name, hook] : hooks)
+    {
+        BusEffects fx;
+        fx.prepare (rate);
+        fx.collect (0.1f, 0.1f, 0.5f);
+        for (int i = 0; i < BusEffects::maxQueued; ++i)
+            hook (fx);
+        EXPECT_FALSE (fx.canCollect (1)) << name;
+        EXPECT_DEBUG_DEATH (hook (fx), "dropped") << name;
+        // Where assertions are compiled out the hook is dropped and the run still finishes.
+        fx.processRun (fullBus(), 120.0);
+        EXPECT_TRUE (fx.canCollect (BusEffects::maxQueued)) << name;
+    }
 }
 
 // Echo and room have no lines before prepare: they must leave the signal alone

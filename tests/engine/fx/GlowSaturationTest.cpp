@@ -3,6 +3,15 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace
+{
+// One sample at glow level g: a run of one.
+void glowSaturate (float& left, float& right, float g)
+{
+    ::glowSaturate (&left, &right, &g, 1);
+}
+} // namespace
+
 TEST (GlowSaturation, OffAtAQuarterAndBelow)
 {
     for (const float g : { 0.0f, 0.1f, 0.25f })

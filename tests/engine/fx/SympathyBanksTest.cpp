@@ -101,6 +101,20 @@ uint32_t bits (float x)
     return std::bit_cast<uint32_t> (x);
 }
 
+// One sample through the banks as the bus runs them, in place.
+void processSample (SympathyBanks& banks, float& left, float& right, float level)
+{
+    banks.process (&left, &right, 1, level);
+}
+
+// What one sample of silence on both sides comes out as: the banks' sum × 0.8.
+float ringOfSilence (SympathyBanks& banks)
+{
+    float left = 0.0f, right = 0.0f;
+    processSample (banks, left, right, 1.0f);
+    return left;
+}
+
 // Resonators that hold their state exactly (no rotation, no decay, no input):
 // one step then only settles each state and sums the outputs.
 SympathyBanks holdingBanks()
@@ -119,10 +133,10 @@ TEST (SympathyBanks, SumsTheOutputsInResonatorOrder)
     auto banks = holdingBanks();
     banks.im = { 1.0e8f, 1.0f, 1.0f, 1.0f, -1.0e8f };
     // 1e8 + 1 rounds back to 1e8 three times, then -1e8 leaves exactly 0.
-    EXPECT_EQ (bits (banks.process (0.0f)), bits (0.0f));
+    EXPECT_EQ (bits (ringOfSilence (banks)), bits (0.0f));
 
     banks.im = { 1.0e8f, -1.0e8f, 1.0f, 1.0f, 1.0f };
-    EXPECT_EQ (bits (banks.process (0.0f)), bits (3.0f));
+    EXPECT_EQ (bits (ringOfSilence (banks)), bits (3.0f * 0.8f));
 }
 
 struct SettleCase
@@ -140,14 +154,15 @@ TEST (SympathyBanks, StatesUnderTheQuietFloorSettleToZero)
             auto banks = holdingBanks();
             banks.re[k] = c.state;
             banks.im[k] = c.state;
-            banks.process (0.0f);
+            ringOfSilence (banks);
             EXPECT_EQ (bits (banks.re[k]), bits (c.expected)) << c.state << " at " << k;
             EXPECT_EQ (bits (banks.im[k]), bits (c.expected)) << c.state << " at " << k;
         }
 }
 
 // Every resonator, however the banks are laid out and run, steps exactly as
-// a lone complex one-pole would, with its own tuning, and the sum follows.
+// a lone complex one-pole would, with its own tuning, fed with the mix of both
+// sides at the level, and the sum goes back to both sides.
 TEST (SympathyBanks, EachResonatorStepsAsALoneOnePole)
 {
     SympathyBanks banks;
@@ -176,7 +191,12 @@ TEST (SympathyBanks, EachResonatorStepsAsALoneOnePole)
             takeTuning();
         }
         // Loud, quiet and silent stretches.
-        const float in = i % 2000 < 1500 ? uniform (random) * (i % 3 == 0 ? 100.0f : 0.01f) : 0.0f;
+        const float scale = i % 3 == 0 ? 100.0f : 0.01f;
+        const bool sounding = i % 2000 < 1500;
+        float left = sounding ? uniform (random) * scale : 0.0f;
+        float right = sounding ? uniform (random) * scale : 0.0f;
+        const float level = 0.3f + 0.1f * (float) (i % 7);
+        const float in = (left + right) * 0.5f * level * 0.6f;
 
         float expected = 0.0f;
         for (auto& r : lone)
@@ -188,7 +208,10 @@ TEST (SympathyBanks, EachResonatorStepsAsALoneOnePole)
             expected += r.im;
         }
 
-        ASSERT_EQ (bits (banks.process (in)), bits (expected)) << "sample " << i;
+        const float expectedLeft = left + expected * 0.8f, expectedRight = right + expected * 0.8f;
+        processSample (banks, left, right, level);
+        ASSERT_EQ (bits (left), bits (expectedLeft)) << "sample " << i;
+        ASSERT_EQ (bits (right), bits (expectedRight)) << "sample " << i;
         for (size_t k = 0; k < lone.size(); ++k)
         {
             ASSERT_EQ (bits (banks.re[k]), bits (lone[k].re)) << i << ", " << k;

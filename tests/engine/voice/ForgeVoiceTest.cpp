@@ -13,6 +13,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -633,6 +634,17 @@ TEST (ForgeVoice, ResetMakesTheVoiceFresh)
     v.noteOn (makeParams (steel, hard, 60.0f), false);
     const auto out = renderSum (solo, 200);
     EXPECT_TRUE (std::any_of (out.begin(), out.end(), [] (float x) { return ! isZero (x); }));
+}
+
+// A voice keeps its modes in the lane it was bound to. A copy would take the
+// original's lane for its own, and rendering either would advance the
+// other's modes: no voice can be copied or moved away from its lane.
+TEST (ForgeVoice, CannotBeCopiedOrMovedAwayFromItsLane)
+{
+    EXPECT_FALSE (std::is_copy_constructible_v<ForgeVoice>);
+    EXPECT_FALSE (std::is_copy_assignable_v<ForgeVoice>);
+    EXPECT_FALSE (std::is_move_constructible_v<ForgeVoice>);
+    EXPECT_FALSE (std::is_move_assignable_v<ForgeVoice>);
 }
 
 //==============================================================================
