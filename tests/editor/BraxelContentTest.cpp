@@ -651,7 +651,7 @@ struct HandClockedContent : public BraxelContent
 // Whatever changes the parameters, the rows, the smith panel, the rings and the
 // header on screen show it after the next look of the refresh, even when JUCE
 // first painted only the parts under the controls that follow their parameters.
-TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
+TEST_F (BraxelContentTest, TheScreenFollowsKnobsDicePresetsRestoredStatesAndTheHost)
 {
     const auto hostMovesARow = [] (BraxelContent&, BraxelProcessor& p) {
         const auto mat = smithParamId (1, "mat"), steg = smithParamId (1, "steg");
@@ -684,6 +684,13 @@ TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
         c.presetBox.setSelectedId ((p.currentPreset.load() + 7) % numFactoryPresets + 1, juce::sendNotificationSync);
     };
 
+    // As a drag of the smith panel's STEG knob sets it.
+    const auto aKnob = [] (BraxelContent& c, BraxelProcessor& p) {
+        const auto steg = smithParamId (c.selectedSmith, "steg");
+        c.smedPanel.knobs[0].slider.setValue ((double) ((int) rawValue (p, steg.toRawUTF8()) % 16 + 1),
+                                              juce::sendNotificationSync);
+    };
+
     const auto aRestoredState = [] (BraxelContent&, BraxelProcessor& p) {
         BraxelProcessor other;
         other.applyPreset ((p.currentPreset.load() + 13 + numFactoryPresets) % numFactoryPresets);
@@ -712,11 +719,13 @@ TEST_F (BraxelContentTest, TheScreenFollowsDicePresetsRestoredStatesAndTheHost)
                   allDice (c, p);
           } },
         { "a preset", aPreset },
+        { "a knob", aKnob },
         { "a restored state", aRestoredState },
-        { "the dice, a preset and the host together",
+        { "the dice, a preset, a knob and the host together",
           [=] (BraxelContent& c, BraxelProcessor& p) {
               allDice (c, p);
               aPreset (c, p);
+              aKnob (c, p);
               hostMovesARow (c, p);
           } },
     };
